@@ -1,0 +1,116 @@
+#include "jni_support.h"
+
+#include <string>
+
+namespace vrx {
+
+ScopedUtfChars::ScopedUtfChars(JNIEnv* env, jstring string) : env_(env), string_(string) {
+    if (string == nullptr) {
+        ThrowNullArgument(env, "string");
+        return;
+    }
+    chars_ = env->GetStringUTFChars(string, nullptr);
+}
+
+ScopedUtfChars::~ScopedUtfChars() {
+    if (chars_ != nullptr) env_->ReleaseStringUTFChars(string_, chars_);
+}
+
+PendingExceptionAside::PendingExceptionAside(JNIEnv* env) : env_(env), pending_(env->ExceptionOccurred()) {
+    if (pending_ != nullptr) env_->ExceptionClear();
+}
+
+PendingExceptionAside::~PendingExceptionAside() {
+    if (pending_ == nullptr) return;
+    // Whatever the scope raised gives way to the exception that was pending before it.
+    if (ExceptionPending(env_)) env_->ExceptionClear();
+    env_->Throw(pending_);
+    env_->DeleteLocalRef(pending_);
+}
+
+bool DescribeAndClearException(JNIEnv* env) {
+    if (!ExceptionPending(env)) return false;
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    return true;
+}
+
+jstring NewEngineString(JNIEnv* env, std::string_view text) {
+    std::string utf;
+    utf.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) break;
+        if (byte < 0x80) {
+            utf.push_back(c);
+        } else {
+            utf.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            utf.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return env->NewStringUTF(utf.c_str());
+}
+
+void ThrowNullArgument(JNIEnv* env, const char* argument) {
+    ScopedLocalRef<jclass> npe(env, env->FindClass("java/lang/NullPointerException"));
+    if (npe) env->ThrowNew(npe.get(), argument);
+}
+
+ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* simpleName) {
+    const std::string name = std::string(kInfoPackage) + simpleName;
+    return {env, env->FindClass(name.c_str())};
+}
+
+ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
+    const jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
+    if (constructor == nullptr) return {env, nullptr};
+    return {env, env->NewObject(cls, constructor)};
+}
+
+jfieldID FieldSetter::Field(const char* name, const char* signature) const {
+    const jfieldID field = env_->GetFieldID(cls_, name, signature);
+    if (field == nullptr) DescribeAndClearException(env_);
+    return field;
+}
+
+void FieldSetter::Int(const char* name, jint value) {
+    if (const jfieldID field = Field(name, "I")) env_->SetIntField(object_, field, value);
+}
+
+void FieldSetter::Short(const char* name, jshort value) {
+    if (const jfieldID field = Field(name, "S")) env_->SetShortField(object_, field, value);
+}
+
+void FieldSetter::Byte(const char* name, jbyte value) {
+    if (const jfieldID field = Field(name, "B")) env_->SetByteField(object_, field, value);
+}
+
+void FieldSetter::Boolean(const char* name, bool value) {
+    if (const jfieldID field = Field(name, "Z")) env_->SetBooleanField(object_, field, value ? JNI_TRUE : JNI_FALSE);
+}
+
+void FieldSetter::Long(const char* name, jlong value) {
+    if (const jfieldID field = Field(name, "J")) env_->SetLongField(object_, field, value);
+}
+
+void FieldSetter::String(const char* name, std::string_view text) {
+    const jfieldID field = Field(name, "Ljava/lang/String;");
+    if (field == nullptr) return;
+    ScopedLocalRef<jstring> string(env_, NewEngineString(env_, text));
+    if (!string) {
+        DescribeAndClearException(env_);
+        return;
+    }
+    env_->SetObjectField(object_, field, string.get());
+}
+
+void FieldSetter::Object(const char* name, const char* signature, jobject value) {
+    if (const jfieldID field = Field(name, signature)) env_->SetObjectField(object_, field, value);
+}
+
+jint FieldSetter::GetInt(const char* name) const {
+    const jfieldID field = Field(name, "I");
+    return field ? env_->GetIntField(object_, field) : 0;
+}
+
+}  // namespace vrx

@@ -1,0 +1,112 @@
+// Small owners and helpers for the JNI calls every native method makes: local references, UTF
+// chars, exception tests, engine texts as Java strings, and field setters by name and signature.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace vrx {
+
+inline constexpr const char* kMarloDataProcClass = "com/qel/sysmgt/raidmgr/dataproc/MarloDataProc";
+inline constexpr const char* kInfoPackage = "com/velmora/plovo/vrxpm/enjin/";
+
+// Deletes a local reference when it goes out of scope. A null reference means the call that should
+// have produced it failed and, for lookups and allocations, left a Java exception pending.
+template <typename T>
+class ScopedLocalRef {
+public:
+    ScopedLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
+    ~ScopedLocalRef() {
+        if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
+    }
+    ScopedLocalRef(const ScopedLocalRef&) = delete;
+    ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
+    ScopedLocalRef(ScopedLocalRef&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+
+    T get() const { return ref_; }
+    explicit operator bool() const { return ref_ != nullptr; }
+
+private:
+    JNIEnv* env_;
+    T ref_;
+};
+
+// The modified UTF-8 chars of a Java string, held for a scope. Null (with an exception pending)
+// when the string is null or the chars cannot be had.
+class ScopedUtfChars {
+public:
+    ScopedUtfChars(JNIEnv* env, jstring string);
+    ~ScopedUtfChars();
+    ScopedUtfChars(const ScopedUtfChars&) = delete;
+    ScopedUtfChars& operator=(const ScopedUtfChars&) = delete;
+
+    const char* c_str() const { return chars_; }
+    explicit operator bool() const { return chars_ != nullptr; }
+
+private:
+    JNIEnv* env_;
+    jstring string_;
+    const char* chars_ = nullptr;
+};
+
+// A pending exception is put aside for a scope (so that the scope may make JNI calls) and raised
+// again when it ends.
+class PendingExceptionAside {
+public:
+    explicit PendingExceptionAside(JNIEnv* env);
+    ~PendingExceptionAside();
+    PendingExceptionAside(const PendingExceptionAside&) = delete;
+    PendingExceptionAside& operator=(const PendingExceptionAside&) = delete;
+
+private:
+    JNIEnv* env_;
+    jthrowable pending_;
+};
+
+inline bool ExceptionPending(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
+
+// Reports a pending exception on the standard error stream and clears it; true when there was one.
+bool DescribeAndClearException(JNIEnv* env);
+
+// A Java string of an engine text. Bytes above 7Fh are taken as Latin-1 characters, so any engine
+// bytes make valid modified UTF-8. Null (exception pending) when the string cannot be made.
+jstring NewEngineString(JNIEnv* env, std::string_view text);
+
+// Throws a NullPointerException naming the argument.
+void ThrowNullArgument(JNIEnv* env, const char* argument);
+
+// FindClass of an information class of the engine package, e.g. InfoClass(env, "DevInfo").
+ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* simpleName);
+// An object of `cls` made through its "()V" constructor; null when the constructor or the object
+// cannot be had.
+ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls);
+
+// Sets fields of one Java object, each looked up by name and signature at the moment it is set.
+// A field that is missing is reported (the NoSuchFieldError is described and cleared) and skipped,
+// so the filling goes on without a JNI call made while an exception is pending.
+class FieldSetter {
+public:
+    FieldSetter(JNIEnv* env, jclass cls, jobject object) : env_(env), cls_(cls), object_(object) {}
+
+    void Int(const char* name, jint value);
+    void Short(const char* name, jshort value);
+    void Byte(const char* name, jbyte value);
+    void Boolean(const char* name, bool value);
+    void Long(const char* name, jlong value);
+    void String(const char* name, std::string_view text);
+    void Object(const char* name, const char* signature, jobject value);
+    // GetIntField; 0 when the field is missing.
+    jint GetInt(const char* name) const;
+
+private:
+    jfieldID Field(const char* name, const char* signature) const;
+
+    JNIEnv* env_;
+    jclass cls_;
+    jobject object_;
+};
+
+}  // namespace vrx

@@ -1,0 +1,49 @@
+# One helper per kind of target, so that every target is built the same way.
+
+function(vrx_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Statically linked C and C++ run-times for the Windows DLLs and executables: they must load on a
+# host that has no MinGW run-time DLLs.
+function(vrx_link_runtime_statically target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+  endif()
+endfunction()
+
+# The engine library has the file name vrxeng32.dll on every platform.
+function(vrx_name_engine_library target)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME vrxeng32 PREFIX "" SUFFIX ".dll")
+endfunction()
+
+set(VRX_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "googletest sources (Debian package googletest)")
+
+function(vrx_require_googletest)
+  if(NOT TARGET gtest_main)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads ${MINGW} CACHE BOOL "" FORCE)
+    add_subdirectory(${VRX_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    foreach(t gtest gtest_main)
+      vrx_link_runtime_statically(${t})
+    endforeach()
+  endif()
+endfunction()
+
+# vrx_add_test_binary(name LABELS l... SOURCES s... LIBRARIES l... [PROPERTIES p v ...])
+# A googletest binary whose tests ctest discovers when it runs (so a cross-built binary is listed
+# through the emulator at test time).
+function(vrx_add_test_binary name)
+  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  vrx_require_googletest()
+  add_executable(${name} ${ARG_SOURCES})
+  vrx_set_warnings(${name})
+  vrx_link_runtime_statically(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
+endfunction()

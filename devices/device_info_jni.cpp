@@ -1,0 +1,201 @@
+// nGetDevInfo: everything the Java application shows about one device, in a new DevInfo object.
+#include <array>
+
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "device_record.h"
+#include "device_status_jni.h"
+#include "jni_support.h"
+#include "trace.h"
+
+using namespace vrx;
+
+namespace {
+
+constexpr uint8_t kCachingPage = 0x08;
+constexpr uint8_t kCurrentValues = 0xC0;
+constexpr uint8_t kWriteCacheEnabled = 0x04;
+
+// INQUIRY byte 7 bits, kept masked: the Java fields receive 16, 8 and 2, not 1.
+struct InquiryCapabilities {
+    uint8_t sync = 0, linked = 0, cmdQue = 0;
+};
+
+struct CacheState {
+    bool attributesSupported = false, readCache = false, writeCache = false;
+};
+
+InquiryCapabilities QueryInquiry(JNIEnv* env, jobject self, EngineTag tag) {
+    std::array<uint8_t, 64> data{};
+    eng.Reset();
+    InsertPassThru(kDataIn, data.size(), {0x12, 0x00, 0x00, 0x00, 0x40});
+    const EngineStatus status = eng.Send(MSG_SCSI_PASS_THRU, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetDevInfo(): DISK INQUIRY failed, error %.4x", status);
+        return {};
+    }
+    eng.Extract(data.data(), data.size());
+    return {static_cast<uint8_t>(data[7] & 0x10), static_cast<uint8_t>(data[7] & 0x08),
+            static_cast<uint8_t>(data[7] & 0x02)};
+}
+
+// MODE SENSE(6) of the rigid disk geometry page, current values. False when the engine fails.
+bool QueryGeometry(JNIEnv* env, jobject self, EngineTag tag, DiskGeometry& geometry) {
+    std::array<uint8_t, 64> data{};
+    eng.Reset();
+    InsertPassThru(kDataIn, data.size(), {0x1A, 0x00, 0x04, 0x00, 0x40});
+    const EngineStatus status = eng.Send(MSG_SCSI_PASS_THRU, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetDevInfo(): DISK_GEOMETRY failed, error %.4x", status);
+        return false;
+    }
+    eng.Extract(data.data(), data.size());
+    geometry = ParseGeometryPage(ByteView(data));
+    return true;
+}
+
+// MSG_READ_MODE_PAGE for the current caching page: 4 header bytes, then its parameters.
+EngineStatus ReadCachingPage(EngineTag tag) {
+    eng.Reset();
+    eng.Insert8(kCachingPage);
+    eng.Insert8(kCurrentValues);
+    return eng.Send(MSG_READ_MODE_PAGE, tag);
+}
+
+CacheState QueryCache(JNIEnv* env, jobject self, EngineTag tag) {
+    const EngineStatus status = ReadCachingPage(tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetDevInfo(): CACHING_PAGE failed, error %.4x", status);
+        return {};
+    }
+    std::array<uint8_t, 64> page{};
+    eng.Extract(page.data(), page.size());
+    return {true, true, (page[4] & kWriteCacheEnabled) != 0};
+}
+
+// Geometry and caching are asked of disks only, and of RAID members only while they are not in
+// the state mapped to 4.
+bool WantsGeometry(const ByteView r, jint devStatus) {
+    const uint16_t raidType = r.U16(device::kRaidType);
+    return r.U16(device::kType) == device::kTypeDisk &&
+           (raidType == device::kRaidNone || raidType == device::kRaidHotSpare || devStatus != 4);
+}
+
+void SetIdentity(FieldSetter& fields, const ByteView r) {
+    fields.Int("tag", static_cast<jint>(r.U32(device::kTag)));
+    fields.Short("type", static_cast<jshort>(r.U16(device::kType)));
+    fields.Int("hbaTag", static_cast<jint>(r.U32(device::kHbaTag)));
+    fields.Int("managerTag", static_cast<jint>(r.U32(device::kManagerTag)));
+    fields.Int("raidParentTag", static_cast<jint>(r.U32(device::kRaidParentTag)));
+    fields.Int("hbaIndex", r.U16(device::kHbaIndex));
+    fields.Byte("addrHbaNum", static_cast<jbyte>(r.U8(device::kAddrHba)));
+    fields.Byte("addrBusNum", static_cast<jbyte>(r.U8(device::kAddrBus)));
+    fields.Byte("addrId", static_cast<jbyte>(r.U8(device::kAddrId)));
+    fields.Byte("addrLun", static_cast<jbyte>(r.U8(device::kAddrLun)));
+    fields.String("vendorID", r.Text(device::kVendor, device::kVendorWidth));
+    fields.String("productID", r.Text(device::kProduct, device::kProductWidth));
+    fields.String("fwRevision", r.Text(device::kFirmware, device::kFirmwareWidth));
+    fields.String("name", r.Text(device::kName, device::kNameWidth));
+}
+
+void SetMedium(FieldSetter& fields, const ByteView r, const InquiryCapabilities& inquiry,
+               const DiskGeometry& geometry, const CacheState& cache) {
+    const uint32_t blockSize = r.U32(device::kBlockSize);
+    fields.Int("capacity", static_cast<jint>(CapacityMegabytes(r.U32(device::kLastBlock), blockSize)));
+    fields.Int("blockSize", static_cast<jint>(blockSize & 0xFFFF));
+    fields.Int("xferSpeed", r.U16(device::kXferSpeed));
+    fields.Int("syncXfer", inquiry.sync);
+    fields.Int("linkedCmd", inquiry.linked);
+    fields.Int("cmdQue", inquiry.cmdQue);
+    fields.Int("numOfHeads", static_cast<jint>(geometry.heads));
+    fields.Int("numOfCylinders", static_cast<jint>(geometry.cylinders));
+    fields.Int("rotationRate", static_cast<jint>(geometry.rotationRate));
+    fields.Boolean("readCache", cache.readCache);
+    fields.Boolean("writeCache", cache.writeCache);
+}
+
+void SetBusAndRaid(FieldSetter& fields, const ByteView r, const CacheState& cache) {
+    const uint16_t capabilities = r.U16(device::kCapabilities);
+    fields.Int("busSpeed", r.U16(device::kBusSpeed));
+    fields.Int("busWidth", (r.U32(device::kBusFlags) & 1) ? 16 : 8);
+    fields.Boolean("isSafte", capabilities & device::kSafteProcessor);
+    fields.Boolean("isSes", r.U16(device::kType) == device::kTypeEnclosureServices ||
+                                (capabilities & device::kSesProcessor));
+    fields.Int("raidType", r.U16(device::kRaidType));
+    fields.Int("stripeSize", static_cast<jint>(r.U32(device::kStripeSize) >> 1));
+    fields.Boolean("isProtected", r.U16(device::kAttributes) & device::kProtected);
+    fields.Boolean("attributesSupported", cache.attributesSupported);
+    fields.Int("smartDrive", (capabilities & device::kSmartCapable) ? 1 : 0);
+    // The alternative end of the host space, when given, wins over the usual one.
+    const uint32_t alternativeEnd = r.U32(device::kAltHostLastBlock);
+    const uint32_t hostEnd = alternativeEnd != 0 ? alternativeEnd : r.U32(device::kHostLastBlock);
+    fields.Int("reservedSpaceAtEnd", static_cast<jint>(r.U32(device::kLastBlock) - hostEnd));
+    fields.Boolean("osPartExists", r.U32(device::kPartition) != 0);
+}
+
+// The first parameter byte of the caching page, set only when the page could be read.
+void SetCacheFlags(FieldSetter& fields, EngineTag tag) {
+    if (ReadCachingPage(tag) != 0) return;
+    std::array<uint8_t, 10> parameters{};
+    eng.Skip(4);
+    eng.Extract(parameters.data(), parameters.size());
+    fields.Byte("cacheFlags", static_cast<jbyte>(parameters[0]));
+}
+
+// The RAID parent's type decides the array fields. Without a parent, or when it cannot be read,
+// the parent type is FFFFh and the parent record all zero.
+void SetParentFields(FieldSetter& fields, const ByteView r) {
+    uint16_t parentType = device::kRaidNone;
+    DeviceRecord parent;
+    const bool hasParent = r.U16(device::kAttributes) & device::kHasRaidParent;
+    if (hasParent) {
+        eng.Reset();
+        if (eng.Send(MSG_GET_INFO, r.U32(device::kRaidParentTag)) == 0 && eng.HasReplyRecord()) {
+            eng.Extract(parent.bytes.data(), device::kRecordSize);
+            parentType = parent.raidType();
+        }
+        if (parentType != device::kRaidSpecial) {
+            fields.Int("numStripes", static_cast<jint>(r.U32(device::kNumStripes)));
+            fields.Boolean("isHotSpare", parentType == device::kRaidHotSpare);
+        }
+    }
+    const uint16_t parentRecordType = parent.raidType();
+    fields.Boolean("allowFailure", parentRecordType != device::kRaidNone && parentRecordType != 0 &&
+                                       parentType != device::kRaidSpecial);
+    fields.Boolean("isArray", parentType != device::kRaidHotSpare && parentType != device::kRaidSpecial &&
+                                  parentType != device::kRaidNone);
+    fields.Boolean("isOptimal", r.U8(device::kMainStatus) == 0);
+}
+
+}  // namespace
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevInfo(JNIEnv* env, jobject self,
+                                                                                          jint tag) {
+    DeviceRecord record;
+    if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return JNI_FALSE;
+    const ByteView r = record.view();
+    const InquiryCapabilities inquiry = QueryInquiry(env, self, tag);
+
+    ScopedLocalRef<jclass> procClass(env, env->FindClass(kMarloDataProcClass));
+    if (!procClass) return JNI_FALSE;
+    ScopedLocalRef<jclass> devInfoClass = FindInfoClass(env, "DevInfo");
+    if (!devInfoClass) return JNI_FALSE;
+    ScopedLocalRef<jobject> devInfo = NewInfoObject(env, devInfoClass.get());
+    if (!devInfo) return JNI_FALSE;
+
+    MapDeviceStatus(env, devInfo.get(), record);
+    FieldSetter fields(env, devInfoClass.get(), devInfo.get());
+    const jint devStatus = fields.GetInt("devStatus");
+
+    DiskGeometry geometry;
+    CacheState cache;
+    // The caching page is read only after the geometry page could be.
+    if (WantsGeometry(r, devStatus) && QueryGeometry(env, self, tag, geometry)) cache = QueryCache(env, self, tag);
+    SetIdentity(fields, r);
+    SetMedium(fields, r, inquiry, geometry, cache);
+    SetBusAndRaid(fields, r, cache);
+    SetCacheFlags(fields, tag);
+    SetParentFields(fields, r);
+
+    FieldSetter(env, procClass.get(), self).Object("devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;", devInfo.get());
+    return JNI_TRUE;
+}

@@ -1,0 +1,143 @@
+// The operations on one device: status refresh, format and its progress, forced states, eject,
+// ready test, S.M.A.R.T. control data, usable capacity and the write cache switch.
+#include <array>
+
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "device_record.h"
+#include "jni_support.h"
+#include "trace.h"
+
+using namespace vrx;
+
+namespace {
+
+constexpr uint8_t kStateOptimal = 0;
+constexpr uint8_t kStateFailed = 3;
+constexpr uint16_t kFormatBlockSize = 512;
+constexpr jlong kFormatComplete = 100;
+constexpr jlong kFormatPending = -1;
+constexpr jint kSettingsUnreadable = 2;
+constexpr jsize kSmartValues = 8;
+constexpr jsize kCacheSettings = 5;
+
+// An int result carries the engine status with bit 31 cleared.
+jint StatusResult(EngineStatus status) { return static_cast<jint>(status & 0x7FFFFFFFu); }
+
+// Sends a message with no input to the device.
+EngineStatus SendPlain(uint32_t message, jint tag) {
+    eng.Reset();
+    return eng.Send(message, static_cast<EngineTag>(tag));
+}
+
+EngineStatus SetDeviceState(jint tag, uint8_t state) {
+    eng.Reset();
+    eng.Insert8(state);
+    return eng.Send(MSG_SET_DEVICE_STATE, static_cast<EngineTag>(tag));
+}
+
+EngineStatus SendPassThru(jint tag, uint16_t direction, uint32_t dataLength,
+                          std::initializer_list<uint8_t> commandBlock) {
+    eng.Reset();
+    InsertPassThru(direction, dataLength, commandBlock);
+    return eng.Send(MSG_SCSI_PASS_THRU, static_cast<EngineTag>(tag));
+}
+
+}  // namespace
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nBlinkDrive(JNIEnv*, jobject, jint tag,
+                                                                                          jint) {
+    return SendPlain(MSG_UPDATE_STATUS, tag) == 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatDrive(JNIEnv*, jobject, jint tag,
+                                                                                       jint) {
+    eng.Reset();
+    eng.Insert16(kFormatBlockSize);
+    return StatusResult(eng.Send(MSG_FORMAT_DEVICE, static_cast<EngineTag>(tag)));
+}
+
+JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatProgress(JNIEnv* env, jobject self,
+                                                                                           jint tag) {
+    // REQUEST SENSE: while the format runs the drive reports a sense key (not ready).
+    const EngineStatus status = SendPassThru(tag, kDataIn, 255, {0x03, 0x00, 0x00, 0x00, 0xFF});
+    if (status != 0) TraceFormat(env, self, "JNI.nFormatProgress(): Get Progress of format failed, error %.4x", status);
+    std::array<uint8_t, 255> sense{};
+    const uint32_t received = eng.ReplyLength();
+    eng.Extract(sense.data(), sense.size());
+    return received >= 3 && sense[2] == 0 ? kFormatComplete : kFormatPending;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nOptimizeDrive(JNIEnv*, jobject,
+                                                                                             jint tag, jint) {
+    return SetDeviceState(tag, kStateOptimal) == 0;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFailDrive(JNIEnv*, jobject, jint tag,
+                                                                                         jint) {
+    return SetDeviceState(tag, kStateFailed) == 0;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nEjectMedia(JNIEnv*, jobject, jint tag,
+                                                                                          jint) {
+    // START STOP UNIT, immediate, load/eject set and start clear.
+    return SendPassThru(tag, kDataOut, 0, {0x1B, 0x01, 0x00, 0x00, 0x02}) == 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTestUnitReady(JNIEnv*, jobject, jint tag) {
+    return static_cast<jint>(SendPassThru(tag, kDataIn, 0, {}));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeviceSmartInfo(JNIEnv* env, jobject,
+                                                                                               jint tag,
+                                                                                               jlongArray result) {
+    if (result == nullptr) {
+        ThrowNullArgument(env, "result");
+        return JNI_FALSE;
+    }
+    // MODE SENSE(6), changeable values of the informational exceptions control page.
+    if (SendPassThru(tag, kDataIn, 255, {0x1A, 0x00, 0x5C, 0x00, 0xFF}) != 0) return JNI_FALSE;
+    std::array<uint8_t, 255> data{};
+    eng.Extract(data.data(), data.size());
+    std::array<jlong, kSmartValues> values{1};
+    for (size_t i = 1; i < values.size(); ++i) values[i] = data[i - 1];
+    env->SetLongArrayRegion(result, 0, kSmartValues, values.data());
+    return ExceptionPending(env) ? JNI_FALSE : JNI_TRUE;
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevCapacity(JNIEnv* env, jobject self,
+                                                                                          jint tag) {
+    if (SendPlain(MSG_UPDATE_STATUS, tag) != 0) return 0;
+    DeviceRecord record;
+    if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
+    // The space the host can use ends at offset 90's block, not at the device's last block.
+    const ByteView r = record.view();
+    const uint32_t capacity = CapacityMegabytes(r.U32(device::kHostLastBlock), r.U32(device::kBlockSize));
+    TraceFormat(env, self, "Device capacity: %d", static_cast<int>(capacity));
+    return static_cast<jint>(capacity);
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(JNIEnv* env,
+                                                                                            jobject self, jint tag,
+                                                                                            jlongArray settings) {
+    if (settings == nullptr) {
+        ThrowNullArgument(env, "settings");
+        return kSettingsUnreadable;
+    }
+    // A short array makes the region copy throw.
+    std::array<jlong, kCacheSettings> values{};
+    env->GetLongArrayRegion(settings, 0, kCacheSettings, values.data());
+    if (ExceptionPending(env)) return kSettingsUnreadable;
+
+    // The whole caching page is written: every parameter but the write cache bit is zero.
+    std::array<uint8_t, 10> parameters{};
+    if (values[1] == 1) parameters[0] = 0x04;
+    eng.Reset();
+    eng.Insert8(0xC0);
+    eng.Insert8(0x00);
+    eng.Insert8(0x08);
+    eng.Insert8(static_cast<uint8_t>(parameters.size()));
+    eng.Insert(parameters.data(), parameters.size());
+    const EngineStatus status = eng.Send(MSG_WRITE_MODE_PAGE, static_cast<EngineTag>(tag));
+    if (status != 0) TraceFormat(env, self, "JNI.nSetCacheSettings(): CACHING_PAGE setting failed, error %.4x", status);
+    return StatusResult(status);
+}

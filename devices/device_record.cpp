@@ -1,0 +1,39 @@
+#include "device_record.h"
+
+namespace vrx {
+
+bool GetDeviceRecord(EngineTag tag, DeviceRecord& record) {
+    eng.Reset();
+    if (eng.Send(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return false;
+    eng.Extract(record.bytes.data(), device::kRecordSize);
+    return true;
+}
+
+void InsertPassThru(uint16_t direction, uint32_t dataLength, std::initializer_list<uint8_t> commandBlock) {
+    std::array<uint8_t, 12> block{};
+    size_t i = 0;
+    for (const uint8_t byte : commandBlock) {
+        if (i < block.size()) block[i++] = byte;
+    }
+    eng.Insert16(direction);
+    eng.Insert32(dataLength);
+    eng.Insert(block.data(), static_cast<uint32_t>(block.size()));
+}
+
+uint32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize) {
+    return ((lastBlock + 1u) >> 11) * ((blockSize >> 9) & 0xFFFFu);
+}
+
+DiskGeometry ParseGeometryPage(ByteView modeData) {
+    constexpr size_t kModeDataSize = 64;
+    constexpr size_t kPageBytesRead = 22;
+    const size_t page = modeData.U8(3) + 4u;
+    if (page + kPageBytesRead > kModeDataSize || page + kPageBytesRead > modeData.size()) return {};
+    DiskGeometry geometry;
+    geometry.cylinders = modeData.U8(page + 2) << 16 | modeData.U8(page + 3) << 8 | modeData.U8(page + 4);
+    geometry.heads = modeData.U8(page + 5);
+    geometry.rotationRate = modeData.U8(page + 20) << 8 | modeData.U8(page + 21);
+    return geometry;
+}
+
+}  // namespace vrx

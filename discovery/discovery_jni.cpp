@@ -1,0 +1,151 @@
+// nIdPhysicals, nIdLogicals, nIdComponents and nGetSysInfo: lists of tags and system information.
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "byte_view.h"
+#include "engine_connection.h"
+#include "engine_loader.h"
+#include "jni_support.h"
+#include "system_info.h"
+#include "trace.h"
+
+using namespace vrx;
+
+namespace {
+
+// The tags of the last list reply, in reply order, as a new int array in the caller's `list`.
+bool PutTagsIntoList(JNIEnv* env, jobject self) {
+    const TagList& tags = eng.tags();
+    const uint16_t count = tags.count();
+    if (count == 0) {
+        Trace(env, self, "JNI.putTagsIntoList(): No tags found by vrxenjin.");
+        return false;
+    }
+    ScopedLocalRef<jintArray> list(env, env->NewIntArray(count));
+    if (!list) {
+        Trace(env, self, "vrxenjin ERROR: Unable to allocate list for engine tags.");
+        return false;
+    }
+    std::vector<jint> values(count);
+    for (uint16_t i = 0; i < count; ++i) values[i] = static_cast<jint>(tags.At(i)->tag);
+    env->SetIntArrayRegion(list.get(), 0, count, values.data());
+
+    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
+    if (!cls) {
+        DescribeAndClearException(env);
+        Trace(env, self, "JNI.putTagsIntoList(): Unable to find java class 'com.vrx.demo.enjin.Enjin'.");
+        return false;
+    }
+    const jfieldID field = env->GetFieldID(cls.get(), "list", "[I");
+    if (field == nullptr) {
+        DescribeAndClearException(env);
+        Trace(env, self, "JNI.putTagsIntoList(): Unable to find field 'list' of type [I.");
+        return false;
+    }
+    env->SetObjectField(self, field, list.get());
+    return true;
+}
+
+// An 81-byte signature reply, zero where the reply is shorter, as its "%d.%c%c" version text.
+void ExtractVersionText(char (&text)[10]) {
+    EngineSignature signature;
+    eng.Extract(signature.bytes.data(), EngineSignature::kSize);
+    FormatEngineVersion(signature, text, sizeof text);
+}
+
+}  // namespace
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdPhysicals(JNIEnv* env, jobject self,
+                                                                                           jint tag, jboolean all,
+                                                                                           jboolean rescan) {
+    eng.Reset();
+    if (rescan && tag == 0) {
+        Trace(env, self, "JNI.nIdPhysicals(): Doing Rescan...");
+        if (eng.Send(MSG_IO_SCAN_SYSTEM, 0) != 0) {
+            Trace(env, self, "JNI.nIdPhysicals(): Call to enjin for system rescan failed.");
+            return JNI_FALSE;
+        }
+        Trace(env, self, "JNI.nIdPhysicals(): Rescan complete.");
+    }
+    const EngineStatus status = eng.SendForTags(all ? MSG_ID_ALL_PHYSICALS : MSG_ID_PHYSICALS, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nIdPhysicals(): MSG_ID%s_PHYSICALS for tag %d failed, error = 0x%08x.\n",
+                    all ? "_ALL" : "", tag, status);
+        return JNI_FALSE;
+    }
+    return PutTagsIntoList(env, self);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdLogicals(JNIEnv* env, jobject self,
+                                                                                          jint tag) {
+    eng.Reset();
+    const EngineStatus status = eng.SendForTags(MSG_ID_LOGICALS, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nIdLogicals(): MSG_ID_LOGICALS for tag %d failed, error = 0x%08x.", tag, status);
+        return JNI_FALSE;
+    }
+    return PutTagsIntoList(env, self);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdComponents(JNIEnv* env,
+                                                                                            jobject self, jint tag) {
+    eng.Reset();
+    const EngineStatus status = eng.SendForTags(MSG_ID_COMPONENTS, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetEncInfo(): MSG_ID_COMPONENTS for tag %d failed, error = 0x%08x. ", tag,
+                    status);
+        return JNI_FALSE;
+    }
+    return PutTagsIntoList(env, self);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetSysInfo(JNIEnv* env, jobject self) {
+    char driverVersion[10] = {};
+    eng.Reset();
+    EngineStatus status = eng.Send(MSG_GET_DRIVER_SIG, 0);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_DRIVER_SIG failed, error = 0x%08x.", status);
+        return JNI_FALSE;
+    }
+    ExtractVersionText(driverVersion);
+
+    char engineVersion[10] = {};
+    eng.Reset();
+    status = eng.Send(MSG_GET_ENGINE_SIG, 0);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_ENGINE_SIG failed, error = 0x%08x.", status);
+        return JNI_FALSE;
+    }
+    ExtractVersionText(engineVersion);
+
+    // Bytes a short reply does not provide read as 0.
+    std::array<uint8_t, kSystemInfoSize> systemRecord{};
+    eng.Reset();
+    status = eng.Send(MSG_GET_SYSTEM_INFO, 0);
+    if (status != 0) {
+        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_SYSTEM_INFO failed, error = 0x%08x.", status);
+        return JNI_FALSE;
+    }
+    eng.Extract(systemRecord.data(), kSystemInfoSize);
+    const ByteView system(systemRecord);
+    const char* osType = OperatingSystemName(system.U32(kSystemOsFlagsOffset));
+
+    ScopedLocalRef<jclass> procClass(env, env->FindClass(kMarloDataProcClass));
+    if (!procClass) return JNI_FALSE;
+    ScopedLocalRef<jclass> sysInfoClass = FindInfoClass(env, "SysInfo");
+    if (!sysInfoClass) return JNI_FALSE;
+    ScopedLocalRef<jobject> sysInfo = NewInfoObject(env, sysInfoClass.get());
+    if (!sysInfo) return JNI_FALSE;
+
+    FieldSetter fields(env, sysInfoClass.get(), sysInfo.get());
+    fields.String("driverVersion", driverVersion);
+    fields.String("engineVersion", engineVersion);
+    fields.String("osType", osType);
+    fields.Int("osMajorVersion", system.U8(kSystemOsMajorOffset));
+    fields.Int("osMinorVersion", system.U8(kSystemOsMinorOffset));
+    FieldSetter(env, procClass.get(), self)
+        .Object("sysInfo", "Lcom/velmora/plovo/vrxpm/enjin/SysInfo;", sysInfo.get());
+    return JNI_TRUE;
+}

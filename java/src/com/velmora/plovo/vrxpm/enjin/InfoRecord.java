@@ -1,0 +1,51 @@
+package com.velmora.plovo.vrxpm.enjin;
+
+import java.lang.reflect.Field;
+import java.lang.reflect.Modifier;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.Map;
+
+/**
+ * Common base of the information classes the bridge fills. It declares no fields of its own, so the
+ * bridge's field lookups see exactly the fields of the subclass.
+ */
+public abstract class InfoRecord {
+
+    /** The instance fields of this record, name to value, in declaration order. */
+    public Map<String, String> describe() {
+        Map<String, String> values = new LinkedHashMap<>();
+        for (Field field : getClass().getDeclaredFields()) {
+            if (!Modifier.isStatic(field.getModifiers())) {
+                values.put(field.getName(), valueText(field));
+            }
+        }
+        return values;
+    }
+
+    /** One "field=value" line per field. */
+    @Override
+    public String toString() {
+        StringBuilder text = new StringBuilder();
+        describe().forEach((name, value) -> text.append(name).append('=').append(value).append('\n'));
+        return text.toString();
+    }
+
+    private String valueText(Field field) {
+        try {
+            Object value = field.get(this);
+            if (value instanceof byte[] bytes) {
+                return Arrays.toString(bytes);
+            }
+            if (value instanceof short[] shorts) {
+                return Arrays.toString(shorts);
+            }
+            if (value instanceof int[] ints) {
+                return Arrays.toString(ints);
+            }
+            return String.valueOf(value);
+        } catch (IllegalAccessException e) {
+            throw new IllegalStateException("field " + field.getName() + " is not public", e);
+        }
+    }
+}

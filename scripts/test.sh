@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native suites (unit, JNI through a real JVM, vrxctl end to end),
+# then the Windows builds (32- and 64-bit) and their suites under wine when the tools are there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --windows
+jobs=$(nproc)
+
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
+
+have_windows_tools() {
+  command -v i686-w64-mingw32-g++-posix >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null
+}
+if ! have_windows_tools; then
+  echo "The MinGW cross compilers are not installed: the Windows builds were skipped."
+  exit 0
+fi
+for preset in mingw-i686 mingw-x64; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+done

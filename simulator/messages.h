@@ -1,0 +1,20 @@
+// The messages the engine answers: message code -> handler.
+#pragma once
+
+#include "outcome.h"
+#include "simulator.h"
+
+namespace vrxsim {
+
+using MessageHandler = Outcome (*)(Simulator&, const Request&, Bytes& reply);
+
+struct MessageEntry {
+    uint32_t code;
+    bool needsConnection;
+    MessageHandler handle;
+};
+
+// The entry for a message code, or null when the engine does not know the message.
+const MessageEntry* findMessage(uint32_t code);
+
+} // namespace vrxsim

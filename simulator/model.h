@@ -1,0 +1,189 @@
+// The simulated host: controllers, the devices the engine gives records for (disks, hot spares,
+// enclosure processors, arrays presented as logical disks) and the event log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vrxsim {
+
+inline constexpr uint16_t kRaidTypeNone = 0xFFFF;
+inline constexpr uint16_t kRaidTypeHotSpare = 0x00FE;
+
+inline constexpr uint16_t kAttributeHasParent = 0x4000;
+inline constexpr uint16_t kAttributeProtected = 0x8000;
+
+inline constexpr uint16_t kCapabilitySmart = 0x0004;
+inline constexpr uint16_t kCapabilitySafte = 0x0020;
+inline constexpr uint16_t kCapabilitySes = 0x0040;
+
+inline constexpr uint16_t kDeviceTypeDisk = 0;
+inline constexpr uint16_t kDeviceTypeProcessor = 3;
+inline constexpr uint16_t kDeviceTypeEnclosure = 13;
+
+enum class DeviceKind { Disk, HotSpare, SesProcessor, SafteProcessor, Array };
+
+// What the device is doing, which decides its four status bytes.
+enum class DeviceState { Optimal, Failed, Formatting, Degraded };
+
+struct StatusBytes {
+    uint8_t display = 0;
+    uint8_t flags = 0;
+    uint8_t main = 0;
+    uint8_t sub = 0;
+};
+
+struct Identity {
+    std::string vendor;
+    std::string product;
+    std::string firmware;
+    std::string name;
+};
+
+struct Address {
+    uint8_t hba = 0;
+    uint8_t bus = 0;
+    uint8_t id = 0;
+    uint8_t lun = 0;
+};
+
+struct Geometry {
+    uint32_t cylinders = 0;
+    uint8_t heads = 0;
+    uint16_t rotationRate = 0;
+};
+
+struct FormatTask {
+    uint64_t startMs = 0;
+    uint64_t durationMs = 0;
+    bool done = false;
+};
+
+struct Channel {
+    uint8_t number = 0;
+    bool wide = false;
+    uint8_t speed = 0;
+    uint8_t ownId = 7;
+};
+
+struct Controller {
+    uint32_t tag = 0;
+    uint8_t number = 0;
+    Identity identity;
+    std::vector<Channel> channels;
+    StatusBytes status;
+};
+
+// Parameter bytes of the informational exceptions page (1Ch), after its two header bytes.
+using SmartPage = std::array<uint8_t, 10>;
+
+struct Device {
+    uint32_t tag = 0;
+    DeviceKind kind = DeviceKind::Disk;
+    uint32_t controllerTag = 0;
+    uint8_t controllerIndex = 0;
+    Address address;
+    Identity identity;
+    uint16_t deviceType = kDeviceTypeDisk;
+    uint16_t attributes = 0;
+    uint16_t capabilities = 0;
+    uint16_t raidType = kRaidTypeNone;
+    uint32_t parentTag = 0;
+    uint32_t partitionIndicator = 0;
+    uint32_t blockSize = 512;
+    uint32_t lastBlock = 0;
+    uint32_t hostLastBlock = 0;
+    uint32_t altHostLastBlock = 0;
+    uint16_t transferSpeed = 0;
+    uint32_t busFlags = 0;
+    uint16_t busSpeed = 0;
+    uint8_t inquiryFlags = 0;
+    Geometry geometry;
+    bool writeCache = false;
+    SmartPage smartCurrent{};
+    SmartPage smartChangeable{};
+    DeviceState state = DeviceState::Optimal;
+    StatusBytes status;
+    bool ejected = false;
+    std::optional<FormatTask> format;
+    // Arrays: members in order, stripe size in 512-byte blocks, number of stripes.
+    std::vector<uint32_t> members;
+    uint32_t stripeSize = 0;
+    uint32_t numStripes = 0;
+    // Enclosure processors: the disks in their slots.
+    std::vector<uint32_t> slots;
+};
+
+struct Event {
+    uint32_t sequence = 0;
+    uint64_t timeMs = 0;
+    uint32_t code = 0;
+    uint32_t tag = 0;
+    std::string text;
+};
+
+enum EventCode : uint32_t {
+    EVENT_NOTE = 1,
+    EVENT_DEVICE_STATE = 2,
+    EVENT_ARRAY_STATE = 3,
+    EVENT_FORMAT_STARTED = 4,
+    EVENT_FORMAT_DONE = 5,
+    EVENT_CACHE_CHANGED = 6,
+    EVENT_MEDIUM_EJECTED = 7,
+};
+
+struct VersionStamp {
+    uint8_t major = 3;
+    char first = '7';
+    char second = 'A';
+    uint8_t month = 1;
+    uint8_t day = 1;
+    uint8_t yearSince1980 = 44;
+};
+
+struct SystemInfo {
+    uint32_t osFlags = 0;
+    uint8_t osMajor = 0;
+    uint8_t osMinor = 0;
+};
+
+struct ClockSettings {
+    uint32_t stepPerCallMs = 0;
+    double realTimeRate = 0; // virtual ms per real ms; 0: no real time
+};
+
+struct Model {
+    SystemInfo system;
+    VersionStamp driver;
+    ClockSettings clock;
+    uint32_t formatDurationMs = 10000;
+    std::vector<Controller> controllers;
+    std::vector<Device> devices; // in scenario order: disks, enclosure processors, arrays
+    std::vector<Event> events;
+
+    Controller* findController(uint32_t tag);
+    Device* findDevice(uint32_t tag);
+    const Device* findDevice(uint32_t tag) const;
+};
+
+bool isDisk(const Device& device);           // a plain disk or a hot spare
+bool isArrayMember(const Device& device);
+StatusBytes statusFor(DeviceKind kind, DeviceState state);
+
+void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text);
+
+DeviceState arrayState(const Model& model, const Device& array);
+
+// Recomputes an array's state from its members' (RAID rules per level) and logs a change.
+void refreshArrayState(Model& model, Device& array, uint64_t nowMs);
+void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs);
+
+// Formats: start one, and move every running one on to `nowMs`.
+void startFormat(Model& model, Device& disk, uint64_t nowMs);
+void progressFormats(Model& model, uint64_t nowMs);
+int formatPercent(const Device& disk, uint64_t nowMs);
+
+} // namespace vrxsim

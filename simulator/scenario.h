@@ -1,0 +1,21 @@
+// Scenario files: JSON text describing the simulated host, turned into a Model or refused with
+// a message naming the source, the place (JSON pointer or line and column) and the problem.
+#pragma once
+
+#include "model.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vrxsim {
+
+inline constexpr unsigned kScenarioVersion = 1;
+
+std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error);
+std::optional<Model> loadScenarioFile(const std::string& path, std::string& error);
+
+// The built-in default scenario (scenarios/default.json, embedded at build time).
+extern const char* const kDefaultScenarioText;
+
+} // namespace vrxsim

@@ -1,0 +1,126 @@
+// Device status mapping, capacity arithmetic, the geometry page walk and the OS names.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "device_record.h"
+#include "status_mapping.h"
+#include "system_info.h"
+
+namespace vrx {
+namespace {
+
+constexpr uint8_t A = 0x20, B = 0x40;
+constexpr uint16_t kRaid5 = 5, kNone = 0xFFFF, kSpare = 0xFE;
+constexpr int kKeep = -1;
+
+struct StatusCase {
+    const char* row;
+    uint8_t display, flags, main, sub;
+    uint16_t raidType;
+    int devStatus, devSubStatus;  // kKeep: not set
+};
+
+const StatusCase kStatusCases[] = {
+    {"1 raid, D=2", 2, 0, 9, 9, kRaid5, 4, kKeep},
+    {"2 raid, D=7", 7, 0, 9, 9, kRaid5, 4, 15},
+    {"3 raid, D=3", 3, 0, 9, 9, kRaid5, 1, kKeep},
+    {"4 plain, D=2", 2, 0, 9, 9, kNone, 3, kKeep},
+    {"5 plain, D=7", 7, 0, 9, 9, kNone, 3, 15},
+    {"5 hot spare maps as plain", 7, 0, 9, 9, kSpare, 3, 15},
+    {"6 plain, D=3", 3, 0, 9, 9, kNone, 5, kKeep},
+    {"6 hot spare, D=3", 3, 0, 0, 0, kSpare, 5, kKeep},
+    {"7 other D", 5, 0x9F, 1, 1, kRaid5, kKeep, kKeep},
+    {"8 B, M=4, S=1", 0, B, 4, 1, kNone, 5, kKeep},
+    {"8 B, M=4, S=2", 0, B, 4, 2, kNone, 5, kKeep},
+    {"9 B, M=4, S=3", 0, B, 4, 3, kNone, 3, kKeep},
+    {"10 B, M=3", 0, B, 3, 0, kNone, 3, kKeep},
+    {"11 B, M=2", 0, B, 2, 7, kNone, 2, kKeep},
+    {"11 both flags, M=2: B wins", 0, A | B, 2, 0, kNone, 2, kKeep},
+    {"12 A, M=4, S=4", 0, A, 4, 4, kNone, 1, kKeep},
+    {"12 A, M=4, S=5", 0, A, 4, 5, kNone, 1, kKeep},
+    {"13 A, M=4, S=6", 0, A, 4, 6, kNone, 4, kKeep},
+    {"9 both flags, M=4, S=5: B wins", 0, A | B, 4, 5, kNone, 3, kKeep},
+    {"14 A, M=1", 0, A, 1, 0, kNone, 1, kKeep},
+    {"14 A, M=2", 0, A, 2, 3, kNone, 1, kKeep},
+    {"14 both flags, M=1", 0, A | B, 1, 0, kNone, 1, kKeep},
+    {"15 B alone, M=1", 0, B, 1, 0, kNone, kKeep, kKeep},
+    {"15 A, M=127", 0, A, 127, 0, kNone, kKeep, kKeep},
+    {"15 A, M=8, S=1", 0, A, 8, 1, kNone, kKeep, kKeep},
+    {"15 A, M=0, S=3", 0, A, 0, 3, kNone, kKeep, kKeep},
+    {"16 B, idle, D=7", 7, B, 0, 0, kNone, 3, 15},
+    {"16 both flags, idle, D=7: B wins", 7, A | B, 0, 0, kRaid5, 3, 15},
+    {"17 A, idle, D=7", 7, A, 0, 0, kNone, 4, 15},
+    {"18 A, idle, D=5", 5, A, 0, 0, kRaid5, 0, kKeep},
+    {"18 B, idle, D=0", 0, B, 0, 0, kNone, 0, kKeep},
+};
+
+TEST(StatusMappingTest, EveryRowAndItsPrecedence) {
+    for (const StatusCase& c : kStatusCases) {
+        SCOPED_TRACE(c.row);
+        const MappedDeviceStatus mapped = MapStatusBytes({c.display, c.flags, c.main, c.sub, c.raidType});
+        EXPECT_EQ(mapped.devStatus.value_or(kKeep), c.devStatus);
+        EXPECT_EQ(mapped.devSubStatus.value_or(kKeep), c.devSubStatus);
+    }
+}
+
+TEST(DeviceRecordTest, CapacityInMegabytes) {
+    EXPECT_EQ(CapacityMegabytes(4194303, 512), 2048u);
+    EXPECT_EQ(CapacityMegabytes(4194303, 4096), 16384u);
+    EXPECT_EQ(CapacityMegabytes(2047, 512), 1u);
+    EXPECT_EQ(CapacityMegabytes(2046, 512), 0u);
+    EXPECT_EQ(CapacityMegabytes(0xFFFFFFFFu, 512), 0u);  // the block count wraps in 32 bits
+    EXPECT_EQ(CapacityMegabytes(4194303, 0x3FFFF), 2048u * 0x1FF);
+}
+
+std::array<uint8_t, 64> ModeData(uint8_t blockDescriptorLength) {
+    std::array<uint8_t, 64> data{};
+    data[3] = blockDescriptorLength;
+    const size_t page = blockDescriptorLength + 4u;
+    if (page + 22 <= data.size()) {
+        data[page] = 0x04;
+        data[page + 2] = 0x01, data[page + 3] = 0x02, data[page + 4] = 0x03;
+        data[page + 5] = 16;
+        data[page + 20] = 0x1C, data[page + 21] = 0x20;
+    }
+    return data;
+}
+
+TEST(DeviceRecordTest, GeometryPageAfterTheBlockDescriptors) {
+    const DiskGeometry withDescriptor = ParseGeometryPage(ByteView(ModeData(8)));
+    EXPECT_EQ(withDescriptor.cylinders, 0x010203u);
+    EXPECT_EQ(withDescriptor.heads, 16u);
+    EXPECT_EQ(withDescriptor.rotationRate, 7200u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(0))).heads, 16u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(38))).heads, 16u);  // ends at byte 64 exactly
+    const DiskGeometry outside = ParseGeometryPage(ByteView(ModeData(39)));
+    EXPECT_EQ(outside.heads, 0u);
+    EXPECT_EQ(outside.cylinders, 0u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(255))).rotationRate, 0u);
+}
+
+TEST(SystemInfoTest, TheFirstFlagInOrderNamesTheSystem) {
+    EXPECT_STREQ(OperatingSystemName(0x00080004), "Windows NT");
+    EXPECT_STREQ(OperatingSystemName(0x20080000), "Windows 95");
+    EXPECT_STREQ(OperatingSystemName(0x21000000), "Windows 98");
+    EXPECT_STREQ(OperatingSystemName(0x01002000), "Linux");
+    EXPECT_STREQ(OperatingSystemName(0x00002000), "Solaris");
+    EXPECT_STREQ(OperatingSystemName(0x00000800), "UnixWare");
+    EXPECT_STREQ(OperatingSystemName(0), "Unknown OS");
+    EXPECT_STREQ(OperatingSystemName(0x40000001), "Unknown OS");
+}
+
+TEST(ByteViewTest, ReadsStayInsideTheView) {
+    const uint8_t bytes[] = {'a', 'b', 'c', 0, 'd', 0x10, 0x20};
+    const ByteView view(bytes, sizeof bytes);
+    EXPECT_EQ(view.Text(0, 9), "abc");
+    EXPECT_EQ(view.Text(4, 2), "d\x10");
+    EXPECT_EQ(view.Text(5, 10), "\x10\x20");  // the view ends before the width
+    EXPECT_EQ(view.Text(7, 3), "");
+    EXPECT_EQ(view.U16(5), 0x2010);
+    EXPECT_EQ(view.U16(6), 0x0020);
+    EXPECT_EQ(view.U32(100), 0u);
+}
+
+}  // namespace
+}  // namespace vrx
