@@ -1,13 +1,11 @@
 // The engine's 81-byte signature record. The library file carries it once, in the exported array
-// below; the magic at its start occurs nowhere else in the file, so every copy the simulator needs
+// vrxsim_engine_signature (vrxsim.h); the magic at its start occurs nowhere else in the file, so every copy the simulator needs
 // is made at run time from this array.
 #pragma once
 
 #include "bytes.h"
 #include "model.h"
 #include "vrxsim.h"
-
-extern "C" VRXSIM_API const uint8_t vrxsim_engine_signature[81];
 
 namespace vrxsim {
 

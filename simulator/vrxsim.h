@@ -7,8 +7,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(VRXSIM_BUILDING)
 #define VRXSIM_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define VRXSIM_API __declspec(dllimport)
 #else
 #define VRXSIM_API __attribute__((visibility("default")))
 #endif
@@ -101,6 +103,9 @@ typedef struct VrxSimEvent {
     const char* text;
 } VrxSimEvent;
 VRXSIM_API int vrxsim_event_at(size_t i, VrxSimEvent* out); /* 0 when i is out of range */
+
+/* The 81-byte signature record the library file carries (the bridge finds it by scanning). */
+VRXSIM_API extern const uint8_t vrxsim_engine_signature[81];
 
 /* The built-in default scenario's JSON text. */
 VRXSIM_API const char* vrxsim_default_scenario(void);

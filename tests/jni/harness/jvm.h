@@ -42,25 +42,28 @@ public:
 
     jobject get() const { return object_; }
 
+    // Each call leaves an exception the method raised pending, for ExpectNoException or
+    // TakeException to look at.
     template <typename... A>
     bool Bool(const char* method, const char* signature, A... args) {
-        return Env()->CallBooleanMethod(object_, Method(method, signature), args...) == JNI_TRUE;
+        return Checked(Env()->CallBooleanMethod(object_, Method(method, signature), args...)) == JNI_TRUE;
     }
     template <typename... A>
     jint Int(const char* method, const char* signature, A... args) {
-        return Env()->CallIntMethod(object_, Method(method, signature), args...);
+        return Checked(Env()->CallIntMethod(object_, Method(method, signature), args...));
     }
     template <typename... A>
     jlong Long(const char* method, const char* signature, A... args) {
-        return Env()->CallLongMethod(object_, Method(method, signature), args...);
+        return Checked(Env()->CallLongMethod(object_, Method(method, signature), args...));
     }
     template <typename... A>
     jobject Object(const char* method, const char* signature, A... args) {
-        return Env()->CallObjectMethod(object_, Method(method, signature), args...);
+        return Checked(Env()->CallObjectMethod(object_, Method(method, signature), args...));
     }
     template <typename... A>
     void Void(const char* method, const char* signature, A... args) {
         Env()->CallVoidMethod(object_, Method(method, signature), args...);
+        Env()->ExceptionCheck();
     }
 
     jint Init(bool trace) { return Int("nInit", "(Z)I", static_cast<jboolean>(trace)); }
@@ -74,6 +77,12 @@ public:
     void ClearRecords() const;
 
 private:
+    // The JVM wants the exception state looked at after every call into Java.
+    template <typename R>
+    static R Checked(R result) {
+        Env()->ExceptionCheck();
+        return result;
+    }
     jmethodID Method(const char* name, const char* signature) const;
     std::vector<std::string> Strings(const char* probeMethod) const;
 

@@ -26,7 +26,10 @@ public final class Probe {
     }
 
     public static String[] clear(Object proc) {
-        ((MarloDataProc) proc).clearRecorded();
+        MarloDataProc host = (MarloDataProc) proc;
+        host.traces.clear();
+        host.logLines.clear();
+        host.versionMismatches.clear();
         return new String[0];
     }
 }

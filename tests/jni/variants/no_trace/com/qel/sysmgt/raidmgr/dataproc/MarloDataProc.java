@@ -13,12 +13,6 @@ public class MarloDataProc {
     public final List<LogLine> logLines = new ArrayList<>();
     public final List<String> versionMismatches = new ArrayList<>();
 
-    public void clearRecorded() {
-        traces.clear();
-        logLines.clear();
-        versionMismatches.clear();
-    }
-
     public void jniTraceToLog(String text, boolean failure) {
         logLines.add(new LogLine(text, failure));
     }
