@@ -17,6 +17,20 @@ function(vrx_name_engine_library target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME vrxeng32 PREFIX "" SUFFIX ".dll")
 endfunction()
 
+# nlohmann-json is header-only and comes from the host's /usr/include. A cross build must not put all
+# of /usr/include on its path (the host C headers would shadow MinGW's), so it gets a directory that
+# holds only the nlohmann headers.
+function(vrx_use_nlohmann_json target)
+  find_path(VRX_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(include_dir ${VRX_NLOHMANN_JSON_INCLUDE})
+  if(CMAKE_CROSSCOMPILING)
+    set(include_dir ${CMAKE_BINARY_DIR}/host-include)
+    file(MAKE_DIRECTORY ${include_dir})
+    file(CREATE_LINK ${VRX_NLOHMANN_JSON_INCLUDE}/nlohmann ${include_dir}/nlohmann SYMBOLIC)
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE ${include_dir})
+endfunction()
+
 set(VRX_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "googletest sources (Debian package googletest)")
 
 function(vrx_require_googletest)

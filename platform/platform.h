@@ -18,6 +18,7 @@ public:
     RegistryKey& operator=(const RegistryKey&) = delete;
 
     // RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, KEY_QUERY_VALUE). False when the key is absent.
+    // Reopening closes the key held before.
     bool Open(const char* subKey);
     // Reads the string value `name` into dest (room bytes, terminator included). False, with dest
     // holding an empty string, when the value is absent, not a string, or needs more room.
@@ -32,6 +33,7 @@ private:
 bool GetSystemDirectory(char* dest, size_t room);
 
 // CreateFileA with no access, no sharing, OPEN_EXISTING and normal attributes; closes at once.
+// A directory does not count (on POSIX too: only a regular file does).
 bool FileExists(const char* path);
 
 // A file opened read-only in binary mode (C run-time open/read/lseek/close).

@@ -142,6 +142,14 @@ std::string optionalText(const Node& object, const std::string& key, size_t maxL
     return node ? node->text(maxLength) : fallback;
 }
 
+template <typename Read>
+void readEach(const Node& root, const std::string& key, Read read)
+{
+    if (auto list = root.find(key))
+        for (const Node& element : list->elements())
+            read(element);
+}
+
 // Widths of the identity texts in the device record, less the terminating zero.
 Identity readIdentity(const Node& object)
 {
@@ -367,6 +375,13 @@ Device readEnclosure(const Node& node, Model& model, TagRegistry& tags)
     }
     enclosure.capabilities = static_cast<uint16_t>(optionalNumber(node, "capabilities", enclosure.capabilities, 0xFFFF));
     enclosure.state = readState(node);
+    readEach(node, "slots", [&](const Node& ref) {
+        const uint32_t tag = ref.number();
+        const Device* disk = model.findDevice(tag);
+        if (disk == nullptr || !isDisk(*disk))
+            ref.fail("tag " + std::to_string(tag) + " names no disk");
+        enclosure.slots.push_back(tag);
+    });
     return enclosure;
 }
 
@@ -426,14 +441,6 @@ void readEvents(const std::optional<Node>& node, Model& model)
     for (const Node& event : node->elements())
         appendEvent(model, optionalNumber(event, "timeMs", 0), event.at("code").number(), optionalNumber(event, "tag", 0),
                     event.at("text").text(200));
-}
-
-template <typename Read>
-void readEach(const Node& root, const std::string& key, Read read)
-{
-    if (auto list = root.find(key))
-        for (const Node& element : list->elements())
-            read(element);
 }
 
 Model readModel(const Node& root)
