@@ -75,7 +75,8 @@ inline Bytes scsiRequest(uint16_t direction, uint32_t length, std::initializer_l
     for (int i = 0; i < 4; ++i)
         request[2 + i] = static_cast<uint8_t>(length >> (8 * i));
     std::copy(cdb.begin(), cdb.end(), request.begin() + 6);
-    request.insert(request.end(), out.begin(), out.end());
+    if (!out.empty())
+        request.insert(request.end(), out.begin(), out.end());
     return request;
 }
 
