@@ -67,6 +67,15 @@ ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
     return {env, env->NewObject(cls, constructor)};
 }
 
+NewInfo MakeInfoObject(JNIEnv* env, const char* simpleName) {
+    NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
+    if (!info.procClass) return info;
+    info.infoClass = FindInfoClass(env, simpleName);
+    if (!info.infoClass) return info;
+    info.object = NewInfoObject(env, info.infoClass.get());
+    return info;
+}
+
 jfieldID FieldSetter::Field(const char* name, const char* signature) const {
     const jfieldID field = env_->GetFieldID(cls_, name, signature);
     if (field == nullptr) DescribeAndClearException(env_);

@@ -25,6 +25,14 @@ public:
     ScopedLocalRef(const ScopedLocalRef&) = delete;
     ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
     ScopedLocalRef(ScopedLocalRef&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+    ScopedLocalRef& operator=(ScopedLocalRef&& other) noexcept {
+        if (this != &other) {
+            if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
+            env_ = other.env_;
+            ref_ = std::exchange(other.ref_, nullptr);
+        }
+        return *this;
+    }
 
     T get() const { return ref_; }
     explicit operator bool() const { return ref_ != nullptr; }
@@ -83,6 +91,18 @@ ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* simpleName);
 // An object of `cls` made through its "()V" constructor; null when the constructor or the object
 // cannot be had.
 ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls);
+
+// A new information object and the classes it is filled and stored through: MarloDataProc, then
+// the information class, its "()V" constructor and the object, looked up in that order.
+struct NewInfo {
+    ScopedLocalRef<jclass> procClass;
+    ScopedLocalRef<jclass> infoClass;
+    ScopedLocalRef<jobject> object;
+
+    explicit operator bool() const { return static_cast<bool>(object); }
+};
+// Empty (with the Java exception of the failed step pending) when a step fails.
+NewInfo MakeInfoObject(JNIEnv* env, const char* simpleName);
 
 // Sets fields of one Java object, each looked up by name and signature at the moment it is set.
 // A field that is missing is reported (the NoSuchFieldError is described and cleared) and skipped,

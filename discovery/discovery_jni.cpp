@@ -132,20 +132,15 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     const ByteView system(systemRecord);
     const char* osType = OperatingSystemName(system.U32(kSystemOsFlagsOffset));
 
-    ScopedLocalRef<jclass> procClass(env, env->FindClass(kMarloDataProcClass));
-    if (!procClass) return JNI_FALSE;
-    ScopedLocalRef<jclass> sysInfoClass = FindInfoClass(env, "SysInfo");
-    if (!sysInfoClass) return JNI_FALSE;
-    ScopedLocalRef<jobject> sysInfo = NewInfoObject(env, sysInfoClass.get());
+    const NewInfo sysInfo = MakeInfoObject(env, "SysInfo");
     if (!sysInfo) return JNI_FALSE;
-
-    FieldSetter fields(env, sysInfoClass.get(), sysInfo.get());
+    FieldSetter fields(env, sysInfo.infoClass.get(), sysInfo.object.get());
     fields.String("driverVersion", driverVersion);
     fields.String("engineVersion", engineVersion);
     fields.String("osType", osType);
     fields.Int("osMajorVersion", system.U8(kSystemOsMajorOffset));
     fields.Int("osMinorVersion", system.U8(kSystemOsMinorOffset));
-    FieldSetter(env, procClass.get(), self)
-        .Object("sysInfo", "Lcom/velmora/plovo/vrxpm/enjin/SysInfo;", sysInfo.get());
+    FieldSetter(env, sysInfo.procClass.get(), self)
+        .Object("sysInfo", "Lcom/velmora/plovo/vrxpm/enjin/SysInfo;", sysInfo.object.get());
     return JNI_TRUE;
 }

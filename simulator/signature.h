@@ -1,6 +1,6 @@
 // The engine's 81-byte signature record. The library file carries it once, in the exported array
-// vrxsim_engine_signature (vrxsim.h); the magic at its start occurs nowhere else in the file, so every copy the simulator needs
-// is made at run time from this array.
+// vrxsim_engine_signature (vrxsim.h); the magic at its start occurs nowhere else in the file, so
+// every copy the simulator needs is made at run time from that array.
 #pragma once
 
 #include "bytes.h"

@@ -66,6 +66,10 @@ TEST_F(ScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem)
          {"/arrays/0/members/0", "names no plain disk"}},
         {"too few members", scenario(disk + R"(} ], "arrays": [ { "tag": 40, "controller": 16, "raidType": 5, "stripeSize": 128, "members": [ 17 ] } ])"),
          {"/arrays/0/members", "at least 3"}},
+        {"slot without a disk", scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "ses", "slots": [ 16 ] } ])"),
+         {"/enclosures/0/slots/0", "names no disk"}},
+        {"unknown enclosure kind", scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "jbod" } ])"),
+         {"/enclosures/0/kind", "ses or safte"}},
         {"bad hex", scenario(R"(, "events": [ { "code": "0xZZ", "text": "x" } ])"), {"/events/0/code", "hexadecimal"}},
         {"long text", scenario(disk + R"(, "vendor": "MUCH TOO LONG" } ])"), {"/disks/0/vendor", "longer than 8"}},
     };

@@ -69,14 +69,14 @@ inline Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uin
 // A pass-through request block: direction, data length, the command padded to 12 bytes, data-out.
 inline Bytes scsiRequest(uint16_t direction, uint32_t length, std::initializer_list<uint8_t> cdb, const Bytes& out = {})
 {
-    Bytes request(18, 0);
+    Bytes request(18 + out.size(), 0);
     request[0] = static_cast<uint8_t>(direction);
     request[1] = static_cast<uint8_t>(direction >> 8);
     for (int i = 0; i < 4; ++i)
         request[2 + i] = static_cast<uint8_t>(length >> (8 * i));
     std::copy(cdb.begin(), cdb.end(), request.begin() + 6);
-    if (!out.empty())
-        request.insert(request.end(), out.begin(), out.end());
+    for (size_t i = 0; i < out.size(); ++i)
+        request[18 + i] = out[i];
     return request;
 }
 
