@@ -47,12 +47,9 @@ endfunction()
 
 # vrx_add_test_binary(name LABELS l... SOURCES s... LIBRARIES l... [PROPERTIES p v ...])
 # A googletest binary whose tests ctest discovers when it runs (so a cross-built binary is listed
-# through the emulator at test time). Cross-built suites also carry the label windows.
+# through the emulator at test time). Cross builds label every test windows (cmake/VrxWindows.cmake).
 function(vrx_add_test_binary name)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
-  if(CMAKE_CROSSCOMPILING AND WIN32)
-    list(APPEND ARG_LABELS windows)
-  endif()
   vrx_require_googletest()
   add_executable(${name} ${ARG_SOURCES})
   vrx_set_warnings(${name})

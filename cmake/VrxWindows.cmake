@@ -16,6 +16,10 @@ else()
   message(STATUS "wine not found: the Windows test programs are built but cannot be run here")
 endif()
 
+# Every test of this tree runs under wine (or reads a Windows DLL): ctest -L windows runs them all.
+# A directory label reaches the tests that gtest discovery adds at test time too.
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY LABELS windows)
+
 # Each ctest run starts from a new prefix, made before the test programs are listed (gtest discovery
 # runs them when ctest starts, before any test or fixture could). VRX_KEEP_WINEPREFIX=1 keeps the
 # last one, to save the time when running single tests over and over.
@@ -49,7 +53,7 @@ function(vrx_target_source_files target out)
 endfunction()
 
 # vrx_add_export_check(name TARGET t [NAMES n...] [DEFINED regex FILES f...])
-# A ctest test (label windows) and a step of the check_exports target that fail when one of the
+# A ctest test and a step of the check_exports target that fail when one of the
 # names, or of the functions matching the regex in the files, is missing or decorated in the DLL.
 function(vrx_add_export_check name)
   cmake_parse_arguments(ARG "" "TARGET;DEFINED" "NAMES;FILES" ${ARGN})
@@ -61,7 +65,6 @@ function(vrx_add_export_check name)
     list(APPEND command --defined ${ARG_DEFINED} ${ARG_FILES})
   endif()
   add_test(NAME ${name} COMMAND ${command})
-  set_tests_properties(${name} PROPERTIES LABELS windows)
   if(NOT TARGET check_exports)
     add_custom_target(check_exports)
   endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suites (unit, JNI through a real JVM, vrxctl end to end),
+# the unit suites under the sanitizers,
 # then the Windows builds (32- and 64-bit) and their suites under wine when the tools are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,11 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+# The suites without a JVM again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -L unit -j "$jobs"
 
 have_windows_tools() {
   command -v i686-w64-mingw32-g++-posix >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null

@@ -26,7 +26,8 @@ inline constexpr uint16_t kDeviceTypeEnclosure = 13;
 
 enum class DeviceKind { Disk, HotSpare, SesProcessor, SafteProcessor, Array };
 
-// What the device is doing, which decides its four status bytes.
+// What the device is doing, which decides its four status bytes. Only arrays degrade; only disks
+// format.
 enum class DeviceState { Optimal, Failed, Formatting, Degraded };
 
 struct StatusBytes {

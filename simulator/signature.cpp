@@ -10,7 +10,16 @@ extern "C" VRXSIM_API __attribute__((used)) const uint8_t vrxsim_engine_signatur
 
 namespace vrxsim {
 
-Bytes engineSignature() { return Bytes(vrxsim_engine_signature, vrxsim_engine_signature + kSignatureSize); }
+// Read through a volatile view: an optimiser that knew the bytes would write them as immediate
+// values into the code, and the magic would then occur in the file more than once.
+Bytes engineSignature()
+{
+    const volatile uint8_t* record = vrxsim_engine_signature;
+    Bytes copy(kSignatureSize);
+    for (size_t i = 0; i < kSignatureSize; ++i)
+        copy[i] = record[i];
+    return copy;
+}
 
 Bytes driverSignature(const VersionStamp& stamp)
 {

@@ -88,13 +88,15 @@ uint32_t Simulator::call(uint32_t engineId, uint32_t message, uint32_t tag, Engi
 {
     clock_.tickCall();
     progressFormats(model_, now());
-    const ByteView in = input != nullptr ? inputOf(*input) : ByteView();
+    // A copy, so that the input stays as sent even when the caller passes one buffer twice.
+    const ByteView sent = input != nullptr ? inputOf(*input) : ByteView();
+    Bytes in(sent.begin(), sent.end());
     const Request request{engineId, message, tag, in, reply != nullptr ? reply->capacity : 0};
     Answer answer = reply != nullptr && input != nullptr ? respond(request)
                                                          : Answer{engineStatus(Outcome::NullBuffer), {}};
     if (reply != nullptr)
         deliver(*reply, answer.reply);
-    log_.push_back({engineId, message, tag, answer.status, Bytes(in.begin(), in.end()), std::move(answer.reply)});
+    log_.push_back({engineId, message, tag, answer.status, std::move(in), std::move(answer.reply)});
     return log_.back().status;
 }
 

@@ -358,7 +358,9 @@ TEST_F(DeviceInfoTest, GeometryAndCachingAreAskedOfDisksUnlessARaidMemberMapsTo4
         EXPECT_EQ(info.Bool("attributesSupported"), c.queried);
         const std::vector<Sent> passThru = SentCalls(msg::kScsiPassThru);
         ASSERT_EQ(passThru.size(), c.queried ? 2u : 1u);
-        if (c.queried) EXPECT_EQ(passThru[1].input, kGeometrySense);
+        if (c.queried) {
+            EXPECT_EQ(passThru[1].input, kGeometrySense);
+        }
         // The caching flags are read whatever the condition.
         EXPECT_EQ(SentCalls(msg::kReadModePage).size(), c.queried ? 2u : 1u);
         EXPECT_EQ(info.Byte("cacheFlags"), 0x04);

@@ -17,7 +17,7 @@ OwnedEngineBuffer MakeBuffer(uint32_t capacity) {
 }
 
 void FillReply(EngineBuffer& buffer, const std::vector<uint8_t>& bytes) {
-    std::memcpy(buffer.data, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(buffer.data, bytes.data(), bytes.size());
     buffer.writeIndex = static_cast<uint32_t>(bytes.size());
     buffer.readIndex = 0;
 }
