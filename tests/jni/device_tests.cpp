@@ -399,6 +399,7 @@ TEST_F(DeviceInfoTest, TheGeometryPageMustLieInsideTheModeData) {
 }
 
 TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
+    // Each failing step still gets the device's real reply: a failed step must not take data from it.
     struct Case {
         const char* what;
         std::vector<std::string> rules;
@@ -406,7 +407,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         std::function<void(const DevInfoRef&)> check;
     } cases[] = {
         {"INQUIRY",
-         {"message=88 status=0x7"},
+         {"message=88 status=0x7 reply=keep"},
          {"JNI.nGetDevInfo(): DISK INQUIRY failed, error 0007"},
          [](const DevInfoRef& info) {
              EXPECT_EQ(info.Int("syncXfer"), 0);
@@ -415,7 +416,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
              EXPECT_TRUE(info.Bool("attributesSupported"));
          }},
         {"geometry page, which also skips the caching page",
-         {"message=88 status=0 reply=keep", "message=88 status=0x8000010C"},
+         {"message=88 status=0 reply=keep", "message=88 status=0x8000010C reply=keep"},
          {"JNI.nGetDevInfo(): DISK_GEOMETRY failed, error 8000010c"},
          [](const DevInfoRef& info) {
              EXPECT_EQ(info.Int("syncXfer"), 16);
@@ -428,7 +429,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
              EXPECT_EQ(SentCalls(msg::kReadModePage).size(), 1u);
          }},
         {"caching page",
-         {"message=62 status=0x8000010C"},
+         {"message=62 status=0x8000010C reply=keep"},
          {"JNI.nGetDevInfo(): CACHING_PAGE failed, error 8000010c"},
          [](const DevInfoRef& info) {
              EXPECT_EQ(info.Int("numOfHeads"), 16);
@@ -438,7 +439,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
              EXPECT_EQ(info.Byte("cacheFlags"), 0x04);
          }},
         {"second caching page read",
-         {"message=62 status=0 reply=keep", "message=62 status=0x8000010C"},
+         {"message=62 status=0 reply=keep", "message=62 status=0x8000010C reply=keep"},
          {},
          [](const DevInfoRef& info) {
              EXPECT_TRUE(info.Bool("writeCache"));

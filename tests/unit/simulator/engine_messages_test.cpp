@@ -7,9 +7,9 @@
 namespace simtest {
 namespace {
 
-using ConnectionTest = SimTest;
+using SimConnectionTest = SimTest;
 
-TEST_F(ConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime)
+TEST_F(SimConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime)
 {
     Reply r = sendAs(0, MSG_CONNECT, 0, le16(1));
     ASSERT_EQ(r.status, 0u);
@@ -21,7 +21,7 @@ TEST_F(ConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime)
     EXPECT_EQ(vrxsim_engine_id(), id);
 }
 
-TEST_F(ConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused)
+TEST_F(SimConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused)
 {
     const uint32_t old = engineId_;
     engineId_ = connect();
@@ -34,7 +34,7 @@ TEST_F(ConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused)
     EXPECT_EQ(sendAs(0, MSG_IO_SCAN_SYSTEM, 0).status, VRXSIM_ERR_NOT_CONNECTED);
 }
 
-TEST_F(ConnectionTest, RefusalsHaveTheirOwnErrorStatus)
+TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus)
 {
     struct Case {
         const char* what;
@@ -61,7 +61,7 @@ TEST_F(ConnectionTest, RefusalsHaveTheirOwnErrorStatus)
     }
 }
 
-TEST_F(ConnectionTest, NullBuffersAreRefusedAndLogged)
+TEST_F(SimConnectionTest, NullBuffersAreRefusedAndLogged)
 {
     OwnedBuffer buffer(64);
     EXPECT_EQ(VRX_Engine(engineId_, MSG_GET_SYSTEM_INFO, 0, nullptr, buffer.get(), 0), VRXSIM_ERR_NULL_BUFFER);
@@ -70,7 +70,7 @@ TEST_F(ConnectionTest, NullBuffersAreRefusedAndLogged)
     EXPECT_EQ(vrxsim_call_count(), 2u);
 }
 
-TEST_F(ConnectionTest, InputBeyondCapacityIsNotRead)
+TEST_F(SimConnectionTest, InputBeyondCapacityIsNotRead)
 {
     OwnedBuffer reply(64), input(1);
     input.get()->writeIndex = 5000; // claims more than it holds
@@ -80,7 +80,7 @@ TEST_F(ConnectionTest, InputBeyondCapacityIsNotRead)
     EXPECT_EQ(call.inputLength, 1u);
 }
 
-TEST_F(ConnectionTest, CallLogHoldsInputReplyAndStatus)
+TEST_F(SimConnectionTest, CallLogHoldsInputReplyAndStatus)
 {
     send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
     send(MSG_UPDATE_STATUS, DISK_2GB);
@@ -97,9 +97,9 @@ TEST_F(ConnectionTest, CallLogHoldsInputReplyAndStatus)
     EXPECT_EQ(vrxsim_call_at(2, &call), 0);
 }
 
-using SystemTest = SimTest;
+using SimSystemTest = SimTest;
 
-TEST_F(SystemTest, SignaturesAndSystemRecord)
+TEST_F(SimSystemTest, SignaturesAndSystemRecord)
 {
     Reply engine = send(MSG_GET_ENGINE_SIG, 0);
     ASSERT_EQ(engine.bytes.size(), 81u);
@@ -121,7 +121,7 @@ TEST_F(SystemTest, SignaturesAndSystemRecord)
     EXPECT_EQ(system.bytes[21], 10);
 }
 
-TEST_F(SystemTest, FixedRecordThatDoesNotFitIsRefused)
+TEST_F(SimSystemTest, FixedRecordThatDoesNotFitIsRefused)
 {
     Reply r = send(MSG_GET_INFO, DISK_2GB, {}, 195);
     EXPECT_EQ(r.status, VRXSIM_ERR_REPLY_TOO_SMALL);
@@ -129,9 +129,9 @@ TEST_F(SystemTest, FixedRecordThatDoesNotFitIsRefused)
     EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB, {}, 196).bytes.size(), 196u);
 }
 
-using ListTest = SimTest;
+using SimListTest = SimTest;
 
-TEST_F(ListTest, ListsPerMessageAndTag)
+TEST_F(SimListTest, ListsPerMessageAndTag)
 {
     struct Case {
         uint32_t message;
@@ -159,7 +159,7 @@ TEST_F(ListTest, ListsPerMessageAndTag)
     }
 }
 
-TEST_F(ListTest, ListThatDoesNotFitIsCutAtAWholeEntryWithAWarning)
+TEST_F(SimListTest, ListThatDoesNotFitIsCutAtAWholeEntryWithAWarning)
 {
     Reply full = send(MSG_ID_ALL_PHYSICALS, 0);
     Reply cut = send(MSG_ID_ALL_PHYSICALS, 0, {}, 6 * 3 + 5);
@@ -170,10 +170,10 @@ TEST_F(ListTest, ListThatDoesNotFitIsCutAtAWholeEntryWithAWarning)
     EXPECT_EQ(send(MSG_ID_LOGICALS, 0, {}, 6).status, 0u); // exactly fitting is no cut
 }
 
-using DeviceRecordTest = SimTest;
+using SimDeviceRecordTest = SimTest;
 
 // Offsets of the 196-byte device record, checked on the default scenario's devices.
-TEST_F(DeviceRecordTest, PlainDiskFields)
+TEST_F(SimDeviceRecordTest, PlainDiskFields)
 {
     const Bytes r = deviceRecord(DISK_2GB);
     ASSERT_EQ(r.size(), 196u);
@@ -202,7 +202,7 @@ TEST_F(DeviceRecordTest, PlainDiskFields)
     EXPECT_EQ(u32(r, 178), 0u);
 }
 
-TEST_F(DeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
+TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
 {
     const Bytes member = deviceRecord(MEMBER_2);
     EXPECT_EQ(u16(member, 6) & 0x4000, 0x4000u);
@@ -231,7 +231,7 @@ TEST_F(DeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
     EXPECT_EQ(u16(deviceRecord(DISK_ARCHIVE), 158), 1u);
 }
 
-TEST_F(DeviceRecordTest, ControllerGetsItsOwnRecord)
+TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord)
 {
     Reply r = send(MSG_GET_INFO, CONTROLLER_0);
     ASSERT_EQ(r.status, 0u);
@@ -240,9 +240,9 @@ TEST_F(DeviceRecordTest, ControllerGetsItsOwnRecord)
     EXPECT_EQ(r.bytes[83] - r.bytes[87] + 1, 2);
 }
 
-using DeviceStateTest = SimTest;
+using SimDeviceStateTest = SimTest;
 
-TEST_F(DeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt)
+TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt)
 {
     const size_t events = vrxsim_event_count();
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_1, {3}).status, 0u);
@@ -264,7 +264,7 @@ TEST_F(DeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt)
     EXPECT_EQ(last.code, 3u);
 }
 
-TEST_F(DeviceStateTest, SameStateAddsNoEvent)
+TEST_F(SimDeviceStateTest, SameStateAddsNoEvent)
 {
     const size_t events = vrxsim_event_count();
     EXPECT_EQ(send(MSG_SET_DEVICE_STATE, DISK_2GB, {0}).status, 0u);

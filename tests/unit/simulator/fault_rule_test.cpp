@@ -9,7 +9,7 @@ namespace {
 
 using vrxsim::ReplyChange;
 
-TEST(FaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults)
+TEST(SimFaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults)
 {
     std::string error;
     auto rule = vrxsim::parseFaultRule("  message=0x46 tag=257 count=-1 status=0x80000022 reply=short:3 ", error);
@@ -37,7 +37,7 @@ TEST(FaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults)
     EXPECT_EQ(hex->reply.bytes, (Bytes{3, 0, 0, 0, 0xAB}));
 }
 
-TEST(FaultRuleParserTest, RefusesBadRulesNamingTheProblem)
+TEST(SimFaultRuleParserTest, RefusesBadRulesNamingTheProblem)
 {
     struct Case {
         const char* rule;
@@ -69,9 +69,9 @@ TEST(FaultRuleParserTest, RefusesBadRulesNamingTheProblem)
     }
 }
 
-using FaultInjectionTest = SimTest;
+using SimFaultInjectionTest = SimTest;
 
-TEST_F(FaultInjectionTest, RuleAppliesToMatchingTagForCountCalls)
+TEST_F(SimFaultInjectionTest, RuleAppliesToMatchingTagForCountCalls)
 {
     char error[128];
     ASSERT_EQ(vrxsim_add_fault("message=70 tag=257 count=2 status=0x80000042", error, sizeof error), 0) << error;
@@ -84,7 +84,7 @@ TEST_F(FaultInjectionTest, RuleAppliesToMatchingTagForCountCalls)
     EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u);
 }
 
-TEST_F(FaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler)
+TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler)
 {
     char error[128];
     ASSERT_EQ(vrxsim_add_fault("message=70 status=5 reply=short:10", error, sizeof error), 0) << error;
@@ -100,7 +100,7 @@ TEST_F(FaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler)
     EXPECT_EQ(status[0], 3) << "the real handler ran";
 }
 
-TEST_F(FaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheState)
+TEST_F(SimFaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheState)
 {
     const uint8_t bytes[] = {3, 0, 0, 0, 9, 9, 9, 9};
     vrxsim_set_raw_reply(MSG_SET_DEVICE_STATE, 0, 1, bytes, sizeof bytes, 0, -1);

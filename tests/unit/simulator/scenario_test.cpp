@@ -34,9 +34,9 @@ std::filesystem::path writeTemp(const std::string& name, const std::string& text
     return path;
 }
 
-using ScenarioTest = SimTest;
+using SimScenarioTest = SimTest;
 
-TEST_F(ScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem)
+TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem)
 {
     struct Case {
         const char* what;
@@ -81,7 +81,7 @@ TEST_F(ScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem)
     }
 }
 
-TEST_F(ScenarioTest, RefusedScenarioLeavesThePreviousState)
+TEST_F(SimScenarioTest, RefusedScenarioLeavesThePreviousState)
 {
     send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
     EXPECT_FALSE(loadError(R"({ "version": 9 })").empty());
@@ -90,7 +90,7 @@ TEST_F(ScenarioTest, RefusedScenarioLeavesThePreviousState)
     EXPECT_EQ(status[0], 3);
 }
 
-TEST_F(ScenarioTest, FileErrorsNameTheFile)
+TEST_F(SimScenarioTest, FileErrorsNameTheFile)
 {
     char error[512] = {};
     EXPECT_NE(vrxsim_load_scenario("no-such-dir/none.json", error, sizeof error), 0);
@@ -103,7 +103,7 @@ TEST_F(ScenarioTest, FileErrorsNameTheFile)
     std::filesystem::remove(path);
 }
 
-TEST_F(ScenarioTest, GoodScenarioReplacesTheStateAndResetReturnsToTheStart)
+TEST_F(SimScenarioTest, GoodScenarioReplacesTheStateAndResetReturnsToTheStart)
 {
     const auto path = writeTemp("vrxsim_good_scenario.json",
                                 scenario(R"(, "clock": { "stepPerCallMs": 7 }, "disks": [ { "tag": 17, "controller": 16, "blockSize": 4096, "lastBlock": 99 } ])"));
@@ -124,7 +124,7 @@ TEST_F(ScenarioTest, GoodScenarioReplacesTheStateAndResetReturnsToTheStart)
     EXPECT_EQ(send(MSG_GET_INFO, 17).status, VRXSIM_ERR_UNKNOWN_TAG);
 }
 
-TEST_F(ScenarioTest, ShippedScenariosLoad)
+TEST_F(SimScenarioTest, ShippedScenariosLoad)
 {
     for (const auto& entry : std::filesystem::directory_iterator(VRXSIM_SCENARIO_DIR)) {
         char error[512] = {};

@@ -7,9 +7,9 @@ namespace {
 constexpr uint16_t IN = 0x0080;
 constexpr uint16_t OUT = 0x0040;
 
-using ScsiTest = SimTest;
+using SimScsiTest = SimTest;
 
-TEST_F(ScsiTest, InquiryCarriesTypeIdentityAndCapabilityBitsWithinTheAllocationLength)
+TEST_F(SimScsiTest, InquiryCarriesTypeIdentityAndCapabilityBitsWithinTheAllocationLength)
 {
     Reply r = scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 0x40});
     ASSERT_EQ(r.status, 0u);
@@ -24,7 +24,7 @@ TEST_F(ScsiTest, InquiryCarriesTypeIdentityAndCapabilityBitsWithinTheAllocationL
     EXPECT_EQ(scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 0x40}, 20).bytes.size(), 20u); // reply capacity
 }
 
-TEST_F(ScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor)
+TEST_F(SimScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor)
 {
     Reply r = scsi(DISK_SCRATCH, IN, 64, {0x1A, 0, 0x04, 0, 0x40});
     ASSERT_EQ(r.status, 0u);
@@ -39,7 +39,7 @@ TEST_F(ScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor)
     EXPECT_EQ(be16(m, p + 20), 10025u);
 }
 
-TEST_F(ScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks)
+TEST_F(SimScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks)
 {
     Reply r = scsi(DISK_2GB, IN, 255, {0x1A, 0, 0x5C, 0, 0xFF});
     ASSERT_EQ(r.status, 0u);
@@ -50,7 +50,7 @@ TEST_F(ScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks)
     EXPECT_EQ(scsi(DISK_SCRATCH, IN, 255, {0x1A, 0, 0x5C, 0, 0xFF}).status, VRXSIM_ERR_CHECK_CONDITION);
 }
 
-TEST_F(ScsiTest, BadRequestsAndUnknownCommandsAreRefused)
+TEST_F(SimScsiTest, BadRequestsAndUnknownCommandsAreRefused)
 {
     struct Case {
         const char* what;
@@ -77,7 +77,7 @@ TEST_F(ScsiTest, BadRequestsAndUnknownCommandsAreRefused)
     }
 }
 
-TEST_F(ScsiTest, EjectMakesTheUnitNotReadyUntilLoaded)
+TEST_F(SimScsiTest, EjectMakesTheUnitNotReadyUntilLoaded)
 {
     ASSERT_EQ(scsi(DISK_2GB, OUT, 0, {0x1B, 1, 0, 0, 2}).status, 0u);
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
@@ -86,16 +86,16 @@ TEST_F(ScsiTest, EjectMakesTheUnitNotReadyUntilLoaded)
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, 0u);
 }
 
-TEST_F(ScsiTest, FailedDiskIsNotReady)
+TEST_F(SimScsiTest, FailedDiskIsNotReady)
 {
     send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
     EXPECT_EQ(scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(2), 0x02);
 }
 
-using ModePageTest = SimTest;
+using SimModePageTest = SimTest;
 
-TEST_F(ModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit)
+TEST_F(SimModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit)
 {
     Reply before = send(MSG_READ_MODE_PAGE, DISK_SCRATCH, {0x08, 0xC0});
     ASSERT_EQ(before.status, 0u);
@@ -118,7 +118,7 @@ TEST_F(ModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit)
     EXPECT_EQ(enabled, 0);
 }
 
-TEST_F(ModePageTest, Refusals)
+TEST_F(SimModePageTest, Refusals)
 {
     EXPECT_EQ(send(MSG_READ_MODE_PAGE, DISK_2GB, {0x08}).status, VRXSIM_ERR_INPUT_TOO_SHORT);
     EXPECT_EQ(send(MSG_READ_MODE_PAGE, DISK_2GB, {0x08, 0x00}).status, VRXSIM_ERR_INVALID_PARAMETER);
@@ -128,9 +128,9 @@ TEST_F(ModePageTest, Refusals)
     EXPECT_EQ(send(MSG_WRITE_MODE_PAGE, DISK_2GB, {0xC0, 0, 0x04, 1, 0}).status, VRXSIM_ERR_UNSUPPORTED_PAGE);
 }
 
-using FormatTest = SimTest;
+using SimFormatTest = SimTest;
 
-TEST_F(FormatTest, FormatProgressesWithTheClockUntilSenseIsClear)
+TEST_F(SimFormatTest, FormatProgressesWithTheClockUntilSenseIsClear)
 {
     int percent = 0;
     ASSERT_EQ(vrxsim_format_percent(DISK_SCRATCH, &percent), 1);
@@ -157,7 +157,7 @@ TEST_F(FormatTest, FormatProgressesWithTheClockUntilSenseIsClear)
     EXPECT_EQ(percent, 100);
 }
 
-TEST_F(FormatTest, DefaultClockStepEndsAFormatWithinABoundedNumberOfPolls)
+TEST_F(SimFormatTest, DefaultClockStepEndsAFormatWithinABoundedNumberOfPolls)
 {
     ASSERT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, le16(512)).status, 0u);
     int polls = 0;
@@ -167,7 +167,7 @@ TEST_F(FormatTest, DefaultClockStepEndsAFormatWithinABoundedNumberOfPolls)
     EXPECT_LE(polls, 60);
 }
 
-TEST_F(FormatTest, Refusals)
+TEST_F(SimFormatTest, Refusals)
 {
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, {0x00}).status, VRXSIM_ERR_INPUT_TOO_SHORT);
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, le16(1000)).status, VRXSIM_ERR_INVALID_PARAMETER);

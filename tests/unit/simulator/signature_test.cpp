@@ -23,7 +23,7 @@ std::vector<size_t> occurrences(const Bytes& haystack, const Bytes& needle)
     return found;
 }
 
-TEST(SignatureTest, LibraryFileHoldsTheMagicExactlyOnceAtAValidRecord)
+TEST(SimSignatureTest, LibraryFileHoldsTheMagicExactlyOnceAtAValidRecord)
 {
     const Bytes file = libraryFile();
     ASSERT_GT(file.size(), 81u) << VRXSIM_LIBRARY_PATH;

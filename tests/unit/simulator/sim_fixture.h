@@ -45,7 +45,8 @@ public:
     EngineBuffer* get() { return reinterpret_cast<EngineBuffer*>(words_.data()); }
     void fill(const Bytes& bytes)
     {
-        std::memcpy(get()->data, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(get()->data, bytes.data(), bytes.size());
         get()->writeIndex = static_cast<uint32_t>(bytes.size());
         get()->readIndex = 0;
     }
