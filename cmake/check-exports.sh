@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the export table of a Windows DLL: every required name must be exported exactly as it is
 # written (no leading underscore, no @N), since a Windows JVM and the bridge look names up as such.
+# Also checks that the DLL imports no MinGW run-time DLL: it must load on a host without them.
 #   check-exports.sh OBJDUMP DLL [--name NAME]... [--defined REGEX FILE...]
 # --defined requires every name matching REGEX that one of the files defines or declares (a match
 # followed by an opening parenthesis), so new functions are checked without editing a list.
@@ -25,10 +26,15 @@ if [ "${#required[@]}" -eq 0 ]; then
   exit 2
 fi
 
-# The names of the "[Ordinal/Name Pointer] Table" section of objdump -p.
-exports=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]*\] //p')
-
+dump=$("$objdump" -p "$dll")
+# The names of the "[Ordinal/Name Pointer] Table" section.
+exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]*\] //p' <<<"$dump")
 failures=0
+runtime_imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | grep -iE '^(libstdc\+\+|libgcc|libwinpthread)' || true)
+for import in $runtime_imports; do
+  echo "$dll: imports the run-time DLL $import (link it statically)" >&2
+  failures=$((failures + 1))
+done
 for name in "${required[@]}"; do
   grep -qxF "$name" <<<"$exports" && continue
   decorated=$(grep -E "^_?${name}(@[0-9]+)?$" <<<"$exports" || true)
@@ -40,4 +46,4 @@ for name in "${required[@]}"; do
   failures=$((failures + 1))
 done
 [ "$failures" -eq 0 ] || exit 1
-echo "$dll: all ${#required[@]} names exported undecorated"
+echo "$dll: all ${#required[@]} names exported undecorated, no run-time DLL imported"

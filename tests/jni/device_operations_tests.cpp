@@ -53,13 +53,13 @@ protected:
 };
 
 TEST_F(DeviceOperationTest, EachOperationSendsItsMessageAndInput) {
+    // In this order each case follows one whose message had input of its own.
     struct Case {
         const char* what;
         std::function<jlong()> call;
         jlong result;
         std::vector<Sent> sent;
     } cases[] = {
-        {"nBlinkDrive", [&] { return jlong{Blink(257)}; }, 1, {{msg::kUpdateStatus, 257, {}}}},
         {"nOptimizeDrive", [&] { return jlong{Optimize(257)}; }, 1, {{msg::kSetDeviceState, 257, {0x00}}}},
         {"nFailDrive", [&] { return jlong{Fail(263)}; }, 1, {{msg::kSetDeviceState, 263, {0x03}}}},
         {"nEjectMedia", [&] { return jlong{Eject(513)}; }, 1,
@@ -73,8 +73,10 @@ TEST_F(DeviceOperationTest, EachOperationSendsItsMessageAndInput) {
          {{msg::kUpdateStatus, 257, {}}, {msg::kGetInfo, 257, {}}}},
         {"nSetCacheSettings", [&] { return jlong{SetCache(257, {0, 1, 0, 0, 0})}; }, 0,
          {{msg::kWriteModePage, 257, CachePageInput(0x04)}}},
+        {"nBlinkDrive", [&] { return jlong{Blink(257)}; }, 1, {{msg::kUpdateStatus, 257, {}}}},
         {"nFormatDrive", [&] { return jlong{Format(258)}; }, 0, {{msg::kFormatDevice, 258, {0x00, 0x02}}}},
     };
+    ASSERT_EQ(TestUnitReady(257), 0);  // leaves input in the to-engine buffer for the first case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim().ClearLog();
@@ -188,7 +190,8 @@ TEST_F(DeviceOperationTest, SmartInfoWritesExactlyEightValues) {
     const LongArray result(std::vector<jlong>(10, kUntouched));
     sim().RawReply(msg::kScsiPassThru, 257, {0x11, 0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, 0xE8, 0xF9});
     ASSERT_TRUE(Smart(257, result.get()));
-    EXPECT_EQ(result.values(), (std::vector<jlong>{1, 0x11, 0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, kUntouched, kUntouched}));
+    EXPECT_EQ(result.values(),
+              (std::vector<jlong>{1, 0x11, 0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, kUntouched, kUntouched}));
 
     // A short reply leaves the rest of the values zero.
     sim().RawReply(msg::kScsiPassThru, 257, {0x21, 0x22, 0x23});
@@ -233,7 +236,8 @@ TEST_F(DeviceOperationTest, CapacityCountsTheHostSpace) {
     } cases[] = {
         // The host end at 90 lies below the last block at 94.
         {"host end below the last block", [&] {
-             Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kHostLastBlock, 4194303).U32(kLastBlock, 8388607));
+             Serve(msg::kGetInfo, 257,
+                   DeviceRecordBuilder::Disk(257).U32(kHostLastBlock, 4194303).U32(kLastBlock, 8388607));
          }, 257, 2048},
         {"the alternative host end is not used", [&] {
              Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kAltHostLastBlock, 2097151));

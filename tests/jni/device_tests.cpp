@@ -1,6 +1,8 @@
 // nGetDevInfo and the status mapping it runs, through the JVM and the simulator: the DevInfo
 // stored in the caller's devInfo field, the traces, and the exact engine calls.
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "device_test.h"
 
@@ -105,7 +107,9 @@ TEST_F(DeviceInfoTest, TheDefaultScenarioDevices) {
         {264, 13,
          {{"addrId", 15}, {"numOfHeads", 0}},
          {{"isSes", true}, {"isSafte", false}, {"attributesSupported", false}, {"readCache", false}}},
-        {265, 3, {{"addrBusNum", 1}, {"addrId", 6}}, {{"isSafte", true}, {"isSes", false}, {"attributesSupported", false}}},
+        {265, 3,
+         {{"addrBusNum", 1}, {"addrId", 6}},
+         {{"isSafte", true}, {"isSes", false}, {"attributesSupported", false}}},
         {384, 0, {{"raidType", 5}, {"stripeSize", 64}, {"numStripes", 0}}, {{"isArray", false}}},
         {513, 0,
          {{"addrHbaNum", 1}, {"hbaIndex", 1}, {"hbaTag", 512}, {"managerTag", 512}, {"busWidth", 8}, {"busSpeed", 40},
@@ -143,7 +147,8 @@ TEST_F(DeviceInfoTest, TheInquiryBitsAreKeptMasked) {
 }
 
 TEST_F(DeviceInfoTest, TheRecordFieldsComeFromTheirOffsets) {
-    // Every field a distinct value, so a field read from a neighbour's offset shows.
+    // Every field a distinct value, so a field read from a neighbour's offset shows. The engine
+    // knows no device of this tag, so the steps after the record fail; they do not matter here.
     DeviceRecordBuilder record = DeviceRecordBuilder::Disk(0x01020304);
     record.Type(0).Attributes(kProtected).U8(kHba, 0x81).U8(kBus, 0x12).U8(kId, 0x13).U8(kLun, 0x14);
     record.U32(kManagerTag, 0x22334455).U32(kParentTag, 0x66778899).U16(kHbaIndex, 0xBEEF).U32(kHbaTag, 0x0BADF00D);
@@ -345,7 +350,8 @@ TEST_F(DeviceInfoTest, GeometryAndCachingAreAskedOfDisksUnlessARaidMemberMapsTo4
         SCOPED_TRACE(c.what);
         sim().ClearLog();
         Serve(msg::kGetInfo, 257,
-              DeviceRecordBuilder::Disk(257).Type(c.type).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
+              DeviceRecordBuilder::Disk(257).Type(c.type).RaidType(c.raidType).Status(c.display, c.flags, c.main,
+                                                                                       c.sub));
         if (c.refreshFails) sim().AddFault("message=86 status=0x80000102");
         ASSERT_TRUE(GetDevInfo(257));
         const DevInfoRef info = Stored();
@@ -512,7 +518,8 @@ TEST_F(DeviceInfoTest, TheStatusFieldsComeFromTheRecordsStatusBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
+        Serve(msg::kGetInfo, 257,
+              DeviceRecordBuilder::Disk(257).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
         ASSERT_TRUE(GetDevInfo(257));
         const DevInfoRef info = Stored();
         EXPECT_EQ(info.Int("displayStatus"), c.display);

@@ -34,6 +34,11 @@ TEST_F(Win32PlatformTest, ReadsTheImportedValuesTheBridgeUses) {
               "C:\\Program Files\\VRX Manager\\");
 }
 
+TEST_F(Win32PlatformTest, TheShippedSimulatorRegistrationImports) {
+    ImportFile(ShippedRegistrationPath());
+    EXPECT_EQ(QueryString(kAppPathKey, "Path"), "C:\\vrxsim");
+}
+
 TEST_F(Win32PlatformTest, AbsentKeysAndValuesFail) {
     ImportStrings(kOwnKey, {{"Present", "yes"}});
     EXPECT_EQ(QueryString("Software\\VrxTest\\Absent", "Present"), "<no key>");

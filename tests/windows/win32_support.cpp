@@ -52,6 +52,7 @@ std::string ProgramDirectory() {
 
 std::string SimulatorDirectory() { return ProgramDirectory() + "\\engine"; }
 std::string BridgePath() { return ProgramDirectory() + "\\vrxbridge.dll"; }
+std::string ShippedRegistrationPath() { return ProgramDirectory() + "\\register-simulator.reg"; }
 std::string NoEntryEngineDirectory() { return ProgramDirectory() + "\\no-entry"; }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -102,7 +103,11 @@ void WineRegistryTest::ImportStrings(const std::string& key,
 void WineRegistryTest::Import(const std::string& text) {
     const std::string file = scratch_ + "\\import.reg";
     std::ofstream(file, std::ios::binary) << text;
-    ASSERT_EQ(RunToEnd("reg import \"" + file + "\""), 0) << text;
+    ImportFile(file);
+}
+
+void WineRegistryTest::ImportFile(const std::string& path) {
+    ASSERT_EQ(RunToEnd("reg import \"" + path + "\""), 0) << path;
 }
 
 void WineRegistryTest::CreateSystemFile(const std::string& relative) {

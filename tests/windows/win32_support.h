@@ -18,6 +18,8 @@ std::string ProgramDirectory();
 // Where the build copied the simulator (vrxeng32.dll) and the bridge (vrxbridge.dll).
 std::string SimulatorDirectory();
 std::string BridgePath();
+// A copy of windows\register-simulator.reg, the registration the project ships.
+std::string ShippedRegistrationPath();
 // A copy of the engine library fixture that has a signature but no VRX_Engine.
 std::string NoEntryEngineDirectory();
 
@@ -38,6 +40,8 @@ protected:
 
     // Imports string values into HKEY_LOCAL_MACHINE\key with `reg import` of a REGEDIT4 file.
     void ImportStrings(const std::string& key, const std::vector<std::pair<std::string, std::string>>& values);
+    // `reg import` of a .reg file.
+    void ImportFile(const std::string& path);
     void RegisterEngineDirectory(const std::string& directory) { ImportStrings(kAppPathKey, {{"Path", directory}}); }
     void RegisterDriver(const std::string& imagePath) { ImportStrings(kDriverKey, {{"ImagePath", imagePath}}); }
     // A file under the system directory, removed by TearDown; `relative` starts with a backslash.
