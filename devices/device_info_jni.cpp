@@ -24,31 +24,36 @@ struct CacheState {
     bool attributesSupported = false, readCache = false, writeCache = false;
 };
 
-InquiryCapabilities QueryInquiry(JNIEnv* env, jobject self, EngineTag tag) {
-    std::array<uint8_t, 64> data{};
+using ModeData = std::array<uint8_t, 64>;
+
+// True when a step's message succeeded; otherwise its trace names the step and the status.
+bool StepSucceeded(JNIEnv* env, jobject self, EngineStatus status, const char* step) {
+    if (status == 0) return true;
+    TraceFormat(env, self, "JNI.nGetDevInfo(): %s failed, error %.4x", step, status);
+    return false;
+}
+
+// A SCSI command that returns up to 64 bytes, read into `data` when it succeeds.
+bool ReadFromDevice(JNIEnv* env, jobject self, EngineTag tag, std::initializer_list<uint8_t> commandBlock,
+                    const char* step, ModeData& data) {
     eng.Reset();
-    InsertPassThru(kDataIn, data.size(), {0x12, 0x00, 0x00, 0x00, 0x40});
-    const EngineStatus status = eng.Send(MSG_SCSI_PASS_THRU, tag);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetDevInfo(): DISK INQUIRY failed, error %.4x", status);
-        return {};
-    }
+    InsertPassThru(kDataIn, data.size(), commandBlock);
+    if (!StepSucceeded(env, self, eng.Send(MSG_SCSI_PASS_THRU, tag), step)) return false;
     eng.Extract(data.data(), data.size());
+    return true;
+}
+
+InquiryCapabilities QueryInquiry(JNIEnv* env, jobject self, EngineTag tag) {
+    ModeData data{};
+    if (!ReadFromDevice(env, self, tag, {0x12, 0x00, 0x00, 0x00, 0x40}, "DISK INQUIRY", data)) return {};
     return {static_cast<uint8_t>(data[7] & 0x10), static_cast<uint8_t>(data[7] & 0x08),
             static_cast<uint8_t>(data[7] & 0x02)};
 }
 
 // MODE SENSE(6) of the rigid disk geometry page, current values. False when the engine fails.
 bool QueryGeometry(JNIEnv* env, jobject self, EngineTag tag, DiskGeometry& geometry) {
-    std::array<uint8_t, 64> data{};
-    eng.Reset();
-    InsertPassThru(kDataIn, data.size(), {0x1A, 0x00, 0x04, 0x00, 0x40});
-    const EngineStatus status = eng.Send(MSG_SCSI_PASS_THRU, tag);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetDevInfo(): DISK_GEOMETRY failed, error %.4x", status);
-        return false;
-    }
-    eng.Extract(data.data(), data.size());
+    ModeData data{};
+    if (!ReadFromDevice(env, self, tag, {0x1A, 0x00, 0x04, 0x00, 0x40}, "DISK_GEOMETRY", data)) return false;
     geometry = ParseGeometryPage(ByteView(data));
     return true;
 }
@@ -62,12 +67,8 @@ EngineStatus ReadCachingPage(EngineTag tag) {
 }
 
 CacheState QueryCache(JNIEnv* env, jobject self, EngineTag tag) {
-    const EngineStatus status = ReadCachingPage(tag);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetDevInfo(): CACHING_PAGE failed, error %.4x", status);
-        return {};
-    }
-    std::array<uint8_t, 64> page{};
+    if (!StepSucceeded(env, self, ReadCachingPage(tag), "CACHING_PAGE")) return {};
+    ModeData page{};
     eng.Extract(page.data(), page.size());
     return {true, true, (page[4] & kWriteCacheEnabled) != 0};
 }
@@ -175,15 +176,11 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     const ByteView r = record.view();
     const InquiryCapabilities inquiry = QueryInquiry(env, self, tag);
 
-    ScopedLocalRef<jclass> procClass(env, env->FindClass(kMarloDataProcClass));
-    if (!procClass) return JNI_FALSE;
-    ScopedLocalRef<jclass> devInfoClass = FindInfoClass(env, "DevInfo");
-    if (!devInfoClass) return JNI_FALSE;
-    ScopedLocalRef<jobject> devInfo = NewInfoObject(env, devInfoClass.get());
+    const NewInfo devInfo = MakeInfoObject(env, "DevInfo");
     if (!devInfo) return JNI_FALSE;
 
-    MapDeviceStatus(env, devInfo.get(), record);
-    FieldSetter fields(env, devInfoClass.get(), devInfo.get());
+    MapDeviceStatus(env, devInfo.object.get(), record);
+    FieldSetter fields(env, devInfo.infoClass.get(), devInfo.object.get());
     const jint devStatus = fields.GetInt("devStatus");
 
     DiskGeometry geometry;
@@ -196,6 +193,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     SetCacheFlags(fields, tag);
     SetParentFields(fields, r);
 
-    FieldSetter(env, procClass.get(), self).Object("devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;", devInfo.get());
+    FieldSetter(env, devInfo.procClass.get(), self)
+        .Object("devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;", devInfo.object.get());
     return JNI_TRUE;
 }
