@@ -427,6 +427,12 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags)
     const uint64_t dataMembers = array.raidType == 0 ? array.members.size()
                                  : array.raidType == 1 ? 1 : array.members.size() - 1;
     array.numStripes = static_cast<uint32_t>((static_cast<uint64_t>(smallest) + 1) / array.stripeSize);
+    // A member reports the stripes of the array it belongs to.
+    for (const uint32_t tag : array.members) {
+        Device* member = model.findDevice(tag);
+        member->numStripes = array.numStripes;
+        member->stripeSize = array.stripeSize;
+    }
     const uint64_t blocks = std::min<uint64_t>(dataMembers * array.numStripes * array.stripeSize, 0x100000000ull);
     array.lastBlock = array.hostLastBlock = static_cast<uint32_t>(blocks - 1);
     array.geometry = defaultGeometry(array.lastBlock, 255, 0);
