@@ -21,6 +21,10 @@ make_prefix() {
   # wineboot returns before the server has written the registry to disk.
   wineserver -w
   touch "$ready_mark"
+  # One server for the whole test run instead of one per test program: it stays a minute after
+  # the last program ends.
+  # Started apart from our descriptors: it must hold neither the lock nor the caller's output.
+  wineserver -p60 </dev/null >/dev/null 2>&1 9>&-
 }
 
 # One prefix per build tree, made once even when ctest starts many programs at the same time.

@@ -30,6 +30,14 @@ format)
   run tur 258
   expect_status 0
   ;;
+trace)
+  run --trace capacity 257
+  expect_status 0
+  expect_line "$err" '^trace: Engine version is valid$'
+  expect_line "$err" '^trace: Device capacity: 2048$'
+  run capacity 257
+  grep -q '^trace:' "$err" && fail "traces printed without --trace"
+  ;;
 usage)
   run device
   expect_status 1
