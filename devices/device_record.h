@@ -13,14 +13,38 @@ namespace vrx {
 
 namespace device {
 inline constexpr uint32_t kRecordSize = 196;
-// Offsets of the fields the bridge reads.
-inline constexpr size_t kTag = 0, kType = 4, kAttributes = 6, kDisplayStatus = 8, kStatusFlags = 9,
-                        kMainStatus = 10, kSubStatus = 11, kAddrHba = 12, kAddrBus = 13, kAddrId = 14,
-                        kAddrLun = 15, kManagerTag = 18, kVendor = 26, kProduct = 35, kFirmware = 52,
-                        kXferSpeed = 84, kBlockSize = 86, kHostLastBlock = 90, kLastBlock = 94, kName = 104,
-                        kPartition = 122, kRaidType = 126, kStripeSize = 132, kRaidParentTag = 144,
-                        kNumStripes = 152, kCapabilities = 156, kHbaIndex = 158, kHbaTag = 166, kBusFlags = 170,
-                        kBusSpeed = 174, kAltHostLastBlock = 178;
+// The fields the bridge reads: offset, then width and content.
+inline constexpr size_t kTag = 0;                 // u32  tag of the device
+inline constexpr size_t kType = 4;                // u16  SCSI peripheral device type
+inline constexpr size_t kAttributes = 6;          // u16  attribute flags (has RAID parent, protected)
+inline constexpr size_t kDisplayStatus = 8;       // u8   display status
+inline constexpr size_t kStatusFlags = 9;         // u8   status flags
+inline constexpr size_t kMainStatus = 10;         // u8   main status
+inline constexpr size_t kSubStatus = 11;          // u8   sub status
+inline constexpr size_t kAddrHba = 12;            // u8   controller number of the address
+inline constexpr size_t kAddrBus = 13;            // u8   bus (channel)
+inline constexpr size_t kAddrId = 14;             // u8   SCSI ID
+inline constexpr size_t kAddrLun = 15;            // u8   logical unit
+inline constexpr size_t kManagerTag = 18;         // u32  tag of the managing object
+inline constexpr size_t kVendor = 26;             // 9    vendor identification text
+inline constexpr size_t kProduct = 35;            // 17   product identification text
+inline constexpr size_t kFirmware = 52;           // 32   firmware revision text
+inline constexpr size_t kXferSpeed = 84;          // u16  transfer speed
+inline constexpr size_t kBlockSize = 86;          // u32  block size in bytes
+inline constexpr size_t kHostLastBlock = 90;      // u32  last block the host can use
+inline constexpr size_t kLastBlock = 94;          // u32  last block of the device
+inline constexpr size_t kName = 104;              // 18   device name text
+inline constexpr size_t kPartition = 122;         // u32  operating-system partition indicator
+inline constexpr size_t kRaidType = 126;          // u16  RAID type
+inline constexpr size_t kStripeSize = 132;        // u32  stripe size in 512-byte blocks
+inline constexpr size_t kRaidParentTag = 144;     // u32  tag of the RAID parent
+inline constexpr size_t kNumStripes = 152;        // u32  number of stripes
+inline constexpr size_t kCapabilities = 156;      // u16  capability flags
+inline constexpr size_t kHbaIndex = 158;          // u16  controller index
+inline constexpr size_t kHbaTag = 166;            // u32  tag of the controller
+inline constexpr size_t kBusFlags = 170;          // u32  bus flags (bit 0: wide)
+inline constexpr size_t kBusSpeed = 174;          // u16  bus speed
+inline constexpr size_t kAltHostLastBlock = 178;  // u32  alternative last host block; 0 when not given
 // Widths of the text fields.
 inline constexpr size_t kVendorWidth = 9, kProductWidth = 17, kFirmwareWidth = 32, kNameWidth = 18;
 
