@@ -21,10 +21,17 @@ make_prefix() {
   # wineboot returns before the server has written the registry to disk.
   wineserver -w
   touch "$ready_mark"
-  # One server for the whole test run instead of one per test program: it stays a minute after
-  # the last program ends.
-  # Started apart from our descriptors: it must hold neither the lock nor the caller's output.
-  wineserver -p60 </dev/null >/dev/null 2>&1 9>&-
+}
+
+# The server and wine's own service processes stay up a while after the last program ends, and
+# when a test program starts them they keep its output open: ctest then waits for them. So they are
+# started here, apart from our descriptors (neither the lock nor the caller's output), and kept a
+# minute after the last program: one set serves the whole test run. Nothing happens when the
+# server runs already.
+start_server() {
+  if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    wine wineboot </dev/null >/dev/null 2>&1 9>&-
+  fi
 }
 
 # One prefix per build tree, made once even when ctest starts many programs at the same time.
@@ -35,6 +42,7 @@ if [ "${1:-}" = "--fresh" ]; then
   exit 0
 fi
 [ -e "$ready_mark" ] || make_prefix
+start_server
 flock -u 9
 exec 9>&-
 

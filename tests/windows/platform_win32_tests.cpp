@@ -3,7 +3,6 @@
 
 #undef GetSystemDirectory
 
-#include <cstring>
 #include <string>
 
 #include "platform.h"

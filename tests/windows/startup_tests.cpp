@@ -2,8 +2,6 @@
 // engine round trips through the transport with the loaded simulator.
 #include <windows.h>
 
-#undef LoadLibrary
-
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -12,7 +10,6 @@
 
 #include "engine_connection.h"
 #include "engine_loader.h"
-#include "platform.h"
 #include "vrxsim.h"
 #include "win32_support.h"
 
