@@ -19,9 +19,7 @@ public:
     constexpr const uint8_t* data() const { return bytes_.data(); }
 
     constexpr uint8_t U8(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
-    constexpr uint16_t U16(size_t offset) const {
-        return static_cast<uint16_t>(U8(offset) | (U8(offset + 1) << 8));
-    }
+    constexpr uint16_t U16(size_t offset) const { return static_cast<uint16_t>(U8(offset) | (U8(offset + 1) << 8)); }
     constexpr uint32_t U32(size_t offset) const {
         return static_cast<uint32_t>(U16(offset)) | (static_cast<uint32_t>(U16(offset + 2)) << 16);
     }

@@ -9,8 +9,7 @@ EngineEntry engineEntry = UnboundEngineEntry;
 
 }  // namespace
 
-EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*,
-                                                uint32_t) {
+EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*, uint32_t) {
     const int written = std::fprintf(stderr, "VRX_Engine called before initialized");
     return static_cast<EngineStatus>(written);
 }

@@ -14,8 +14,7 @@ namespace vrx {
 EngineEntry BoundEngineEntry();
 void BindEngineEntry(EngineEntry entry);
 // Writes "VRX_Engine called before initialized" to standard error; answers the count written.
-EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*,
-                                                uint32_t);
+EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*, uint32_t);
 
 class EngineConnection {
 public:

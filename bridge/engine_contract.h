@@ -29,8 +29,7 @@ using EngineTag = uint32_t;
 
 // engineId, message, tag, reply buffer, input buffer, and a sixth argument that is always 0.
 using EngineEntry = EngineStatus(VRX_ENGINE_CALL*)(uint32_t engineId, uint32_t message, uint32_t tag,
-                                                   EngineBuffer* reply, EngineBuffer* input,
-                                                   uint32_t zero);
+                                                   EngineBuffer* reply, EngineBuffer* input, uint32_t zero);
 
 inline constexpr const char* kEngineEntryName = "VRX_Engine";
 inline constexpr const char* kEngineFileName = "vrxeng32.dll";

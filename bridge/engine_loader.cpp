@@ -121,8 +121,8 @@ int LoadEngine(char* path, StartupReporter& reporter) {
     char version[32] = {};
     FormatEngineVersion(signature, version, sizeof version);
     char line[256];
-    std::snprintf(line, sizeof line, "Engine Ver: %s - %d/%d/%d", version, signature.buildMonth(),
-                  signature.buildDay(), signature.buildYear());
+    std::snprintf(line, sizeof line, "Engine Ver: %s - %d/%d/%d", version, signature.buildMonth(), signature.buildDay(),
+                  signature.buildYear());
     reporter.Log(line, false);
     if (!IsEngineVersionAccepted(signature)) {
         reporter.Log("The Engine version is not valid for this plugin.", true);

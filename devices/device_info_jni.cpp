@@ -98,8 +98,8 @@ void SetIdentity(FieldSetter& fields, const ByteView r) {
     fields.String("name", r.Text(device::kName, device::kNameWidth));
 }
 
-void SetMedium(FieldSetter& fields, const ByteView r, const InquiryCapabilities& inquiry,
-               const DiskGeometry& geometry, const CacheState& cache) {
+void SetMedium(FieldSetter& fields, const ByteView r, const InquiryCapabilities& inquiry, const DiskGeometry& geometry,
+               const CacheState& cache) {
     const uint32_t blockSize = r.U32(device::kBlockSize);
     fields.Int("capacity", static_cast<jint>(CapacityMegabytes(r.U32(device::kLastBlock), blockSize)));
     fields.Int("blockSize", static_cast<jint>(blockSize & 0xFFFF));
@@ -119,8 +119,8 @@ void SetBusAndRaid(FieldSetter& fields, const ByteView r, const CacheState& cach
     fields.Int("busSpeed", r.U16(device::kBusSpeed));
     fields.Int("busWidth", (r.U32(device::kBusFlags) & 1) ? 16 : 8);
     fields.Boolean("isSafte", capabilities & device::kSafteProcessor);
-    fields.Boolean("isSes", r.U16(device::kType) == device::kTypeEnclosureServices ||
-                                (capabilities & device::kSesProcessor));
+    fields.Boolean("isSes",
+                   r.U16(device::kType) == device::kTypeEnclosureServices || (capabilities & device::kSesProcessor));
     fields.Int("raidType", r.U16(device::kRaidType));
     fields.Int("stripeSize", static_cast<jint>(r.U32(device::kStripeSize) >> 1));
     fields.Boolean("isProtected", r.U16(device::kAttributes) & device::kProtected);

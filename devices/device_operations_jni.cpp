@@ -67,8 +67,8 @@ JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nForm
     return received >= 3 && sense[2] == 0 ? kFormatComplete : kFormatPending;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nOptimizeDrive(JNIEnv*, jobject,
-                                                                                             jint tag, jint) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nOptimizeDrive(JNIEnv*, jobject, jint tag,
+                                                                                             jint) {
     return SetDeviceState(tag, kStateOptimal) == 0;
 }
 
@@ -116,8 +116,8 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDe
     return static_cast<jint>(capacity);
 }
 
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(JNIEnv* env,
-                                                                                            jobject self, jint tag,
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(JNIEnv* env, jobject self,
+                                                                                            jint tag,
                                                                                             jlongArray settings) {
     if (settings == nullptr) {
         ThrowNullArgument(env, "settings");

@@ -12,8 +12,8 @@ void MapDeviceStatus(JNIEnv* env, jobject devInfo, const DeviceRecord& record) {
         return;
     }
     const ByteView r = record.view();
-    const DeviceStatusBytes status{r.U8(device::kDisplayStatus), r.U8(device::kStatusFlags),
-                                   r.U8(device::kMainStatus), r.U8(device::kSubStatus), record.raidType()};
+    const DeviceStatusBytes status{r.U8(device::kDisplayStatus), r.U8(device::kStatusFlags), r.U8(device::kMainStatus),
+                                   r.U8(device::kSubStatus), record.raidType()};
     eng.Reset();
     if (eng.Send(MSG_UPDATE_STATUS, record.tag()) != 0) return;
 

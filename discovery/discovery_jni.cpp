@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "byte_view.h"
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_connection.h"
 #include "engine_loader.h"
 #include "jni_support.h"
@@ -89,13 +89,12 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
     return PutTagsIntoList(env, self);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdComponents(JNIEnv* env,
-                                                                                            jobject self, jint tag) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdComponents(JNIEnv* env, jobject self,
+                                                                                            jint tag) {
     eng.Reset();
     const EngineStatus status = eng.SendForTags(MSG_ID_COMPONENTS, tag);
     if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetEncInfo(): MSG_ID_COMPONENTS for tag %d failed, error = 0x%08x. ", tag,
-                    status);
+        TraceFormat(env, self, "JNI.nGetEncInfo(): MSG_ID_COMPONENTS for tag %d failed, error = 0x%08x. ", tag, status);
         return JNI_FALSE;
     }
     return PutTagsIntoList(env, self);

@@ -13,31 +13,22 @@ namespace vrxsim {
 using Bytes = std::vector<uint8_t>;
 using ByteView = std::span<const uint8_t>;
 
-inline bool fits(const Bytes& bytes, size_t offset, size_t width)
-{
+inline bool fits(const Bytes& bytes, size_t offset, size_t width) {
     return offset <= bytes.size() && width <= bytes.size() - offset;
 }
 
-inline void put_u8(Bytes& bytes, size_t offset, uint8_t value)
-{
-    if (fits(bytes, offset, 1))
-        bytes[offset] = value;
+inline void put_u8(Bytes& bytes, size_t offset, uint8_t value) {
+    if (fits(bytes, offset, 1)) bytes[offset] = value;
 }
 
-inline void put_le(Bytes& bytes, size_t offset, uint32_t value, size_t width)
-{
-    if (!fits(bytes, offset, width))
-        return;
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+inline void put_le(Bytes& bytes, size_t offset, uint32_t value, size_t width) {
+    if (!fits(bytes, offset, width)) return;
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-inline void put_be(Bytes& bytes, size_t offset, uint32_t value, size_t width)
-{
-    if (!fits(bytes, offset, width))
-        return;
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+inline void put_be(Bytes& bytes, size_t offset, uint32_t value, size_t width) {
+    if (!fits(bytes, offset, width)) return;
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
 }
 
 inline void put_u16le(Bytes& b, size_t offset, uint16_t value) { put_le(b, offset, value, 2); }
@@ -47,43 +38,31 @@ inline void put_u24be(Bytes& b, size_t offset, uint32_t value) { put_be(b, offse
 inline void put_u32be(Bytes& b, size_t offset, uint32_t value) { put_be(b, offset, value, 4); }
 
 // A zero-terminated text in a field of `width` bytes: at most width - 1 characters.
-inline void put_text(Bytes& bytes, size_t offset, size_t width, std::string_view text)
-{
-    if (width == 0 || !fits(bytes, offset, width))
-        return;
+inline void put_text(Bytes& bytes, size_t offset, size_t width, std::string_view text) {
+    if (width == 0 || !fits(bytes, offset, width)) return;
     const size_t n = text.size() < width - 1 ? text.size() : width - 1;
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = i < n ? static_cast<uint8_t>(text[i]) : 0;
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = i < n ? static_cast<uint8_t>(text[i]) : 0;
 }
 
 // A text padded with blanks to `width` bytes, as SCSI identification fields are.
-inline void put_padded(Bytes& bytes, size_t offset, size_t width, std::string_view text)
-{
-    if (!fits(bytes, offset, width))
-        return;
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+inline void put_padded(Bytes& bytes, size_t offset, size_t width, std::string_view text) {
+    if (!fits(bytes, offset, width)) return;
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
 }
 
 inline void append(Bytes& bytes, ByteView more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
-inline uint32_t get_le(ByteView bytes, size_t offset, size_t width)
-{
-    if (offset > bytes.size() || width > bytes.size() - offset)
-        return 0;
+inline uint32_t get_le(ByteView bytes, size_t offset, size_t width) {
+    if (offset > bytes.size() || width > bytes.size() - offset) return 0;
     uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    for (size_t i = 0; i < width; ++i) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
     return value;
 }
 
-inline uint32_t get_be(ByteView bytes, size_t offset, size_t width)
-{
-    if (offset > bytes.size() || width > bytes.size() - offset)
-        return 0;
+inline uint32_t get_be(ByteView bytes, size_t offset, size_t width) {
+    if (offset > bytes.size() || width > bytes.size() - offset) return 0;
     uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value = (value << 8) | bytes[offset + i];
+    for (size_t i = 0; i < width; ++i) value = (value << 8) | bytes[offset + i];
     return value;
 }
 
@@ -92,4 +71,4 @@ inline uint16_t get_u16le(ByteView b, size_t offset) { return static_cast<uint16
 inline uint32_t get_u32le(ByteView b, size_t offset) { return get_le(b, offset, 4); }
 inline uint16_t get_u16be(ByteView b, size_t offset) { return static_cast<uint16_t>(get_be(b, offset, 2)); }
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -11,8 +11,7 @@ namespace vrxsim {
 
 class Clock {
 public:
-    void restart(const ClockSettings& settings)
-    {
+    void restart(const ClockSettings& settings) {
         settings_ = settings;
         nowMs_ = 0;
         realMs_ = 0;
@@ -22,8 +21,7 @@ public:
     void advance(uint64_t ms) { nowMs_ += ms; }
     void tickCall() { nowMs_ += settings_.stepPerCallMs; }
 
-    uint64_t now()
-    {
+    uint64_t now() {
         if (settings_.realTimeRate > 0) {
             const auto real = std::chrono::steady_clock::now();
             realMs_ += std::chrono::duration<double, std::milli>(real - lastReal_).count() * settings_.realTimeRate;
@@ -42,4 +40,4 @@ private:
     std::chrono::steady_clock::time_point lastReal_{};
 };
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -15,23 +15,19 @@ using vrxsim::Simulator;
 namespace {
 
 template <typename Body>
-auto locked(Body body) -> decltype(body(vrxsim::simulator()))
-{
+auto locked(Body body) -> decltype(body(vrxsim::simulator())) {
     std::lock_guard<std::mutex> guard(vrxsim::simulatorLock());
     return body(vrxsim::simulator());
 }
 
-void copyText(const std::string& text, char* out, size_t room)
-{
-    if (out == nullptr || room == 0)
-        return;
+void copyText(const std::string& text, char* out, size_t room) {
+    if (out == nullptr || room == 0) return;
     const size_t n = std::min(text.size(), room - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
 }
 
-int adoptScenario(std::optional<vrxsim::Model> model, const std::string& error, char* out, size_t room)
-{
+int adoptScenario(std::optional<vrxsim::Model> model, const std::string& error, char* out, size_t room) {
     if (!model) {
         copyText(error, out, room);
         return 1;
@@ -43,24 +39,21 @@ int adoptScenario(std::optional<vrxsim::Model> model, const std::string& error, 
 
 // A state query on one device; 0 when the tag names none.
 template <typename Body>
-int queryDevice(uint32_t tag, Body body)
-{
+int queryDevice(uint32_t tag, Body body) {
     return locked([&](Simulator& sim) {
         vrxsim::Device* device = sim.model().findDevice(tag);
-        if (device == nullptr)
-            return 0;
+        if (device == nullptr) return 0;
         body(sim, *device);
         return 1;
     });
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
 VRXSIM_API EngineStatus VRX_ENGINE_CALL VRX_Engine(uint32_t engineId, uint32_t message, uint32_t tag,
-                                                   EngineBuffer* reply, EngineBuffer* input, uint32_t)
-{
+                                                   EngineBuffer* reply, EngineBuffer* input, uint32_t) {
     try {
         return locked([&](Simulator& sim) { return sim.call(engineId, message, tag, reply, input); });
     } catch (const std::exception&) {
@@ -68,13 +61,11 @@ VRXSIM_API EngineStatus VRX_ENGINE_CALL VRX_Engine(uint32_t engineId, uint32_t m
     }
 }
 
-VRXSIM_API void vrxsim_reset(void)
-{
+VRXSIM_API void vrxsim_reset(void) {
     locked([](Simulator& sim) { sim.reset(); });
 }
 
-VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room)
-{
+VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room) {
     if (path == nullptr) {
         copyText("no scenario path given", error, room);
         return 1;
@@ -84,8 +75,7 @@ VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room)
     return adoptScenario(std::move(model), problem, error, room);
 }
 
-VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room)
-{
+VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room) {
     if (json == nullptr) {
         copyText("no scenario text given", error, room);
         return 1;
@@ -95,16 +85,13 @@ VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t r
     return adoptScenario(std::move(model), problem, error, room);
 }
 
-VRXSIM_API size_t vrxsim_call_count(void)
-{
+VRXSIM_API size_t vrxsim_call_count(void) {
     return locked([](Simulator& sim) { return sim.log().size(); });
 }
 
-VRXSIM_API int vrxsim_call_at(size_t i, VrxSimCall* out)
-{
+VRXSIM_API int vrxsim_call_at(size_t i, VrxSimCall* out) {
     return locked([&](Simulator& sim) {
-        if (out == nullptr || i >= sim.log().size())
-            return 0;
+        if (out == nullptr || i >= sim.log().size()) return 0;
         const vrxsim::LoggedCall& call = sim.log()[i];
         *out = {call.engineId,     call.message,
                 call.tag,          call.status,
@@ -114,13 +101,11 @@ VRXSIM_API int vrxsim_call_at(size_t i, VrxSimCall* out)
     });
 }
 
-VRXSIM_API void vrxsim_clear_log(void)
-{
+VRXSIM_API void vrxsim_clear_log(void) {
     locked([](Simulator& sim) { sim.clearLog(); });
 }
 
-VRXSIM_API int vrxsim_add_fault(const char* rule, char* error, size_t room)
-{
+VRXSIM_API int vrxsim_add_fault(const char* rule, char* error, size_t room) {
     std::string problem;
     auto parsed = vrxsim::parseFaultRule(rule != nullptr ? rule : "", problem);
     if (!parsed) {
@@ -132,44 +117,36 @@ VRXSIM_API int vrxsim_add_fault(const char* rule, char* error, size_t room)
     return 0;
 }
 
-VRXSIM_API void vrxsim_clear_faults(void)
-{
+VRXSIM_API void vrxsim_clear_faults(void) {
     locked([](Simulator& sim) { sim.clearRules(); });
 }
 
-VRXSIM_API void vrxsim_set_raw_reply(uint32_t message, uint32_t tag, int anyTag, const uint8_t* bytes,
-                                     size_t length, uint32_t status, int count)
-{
-    if (count == 0 || count < -1)
-        return;
+VRXSIM_API void vrxsim_set_raw_reply(uint32_t message, uint32_t tag, int anyTag, const uint8_t* bytes, size_t length,
+                                     uint32_t status, int count) {
+    if (count == 0 || count < -1) return;
     vrxsim::FaultRule rule;
     rule.message = message;
     rule.tag = anyTag != 0 ? std::nullopt : std::optional<uint32_t>(tag);
     rule.count = count;
     rule.status = status;
     rule.reply.kind = vrxsim::ReplyChange::Kind::Exact;
-    if (bytes != nullptr)
-        rule.reply.bytes.assign(bytes, bytes + length);
+    if (bytes != nullptr) rule.reply.bytes.assign(bytes, bytes + length);
     locked([&](Simulator& sim) { sim.addRule(std::move(rule)); });
 }
 
-VRXSIM_API void vrxsim_advance_clock(uint32_t milliseconds)
-{
+VRXSIM_API void vrxsim_advance_clock(uint32_t milliseconds) {
     locked([&](Simulator& sim) { sim.advanceClock(milliseconds); });
 }
 
-VRXSIM_API uint64_t vrxsim_clock(void)
-{
+VRXSIM_API uint64_t vrxsim_clock(void) {
     return locked([](Simulator& sim) { return sim.now(); });
 }
 
-VRXSIM_API int vrxsim_device_status(uint32_t tag, uint8_t status[4])
-{
+VRXSIM_API int vrxsim_device_status(uint32_t tag, uint8_t status[4]) {
     return locked([&](Simulator& sim) {
         const vrxsim::Device* device = sim.model().findDevice(tag);
         const vrxsim::Controller* controller = sim.model().findController(tag);
-        if (device == nullptr && controller == nullptr)
-            return 0;
+        if (device == nullptr && controller == nullptr) return 0;
         const vrxsim::StatusBytes& s = device != nullptr ? device->status : controller->status;
         if (status != nullptr) {
             status[0] = s.display;
@@ -181,38 +158,30 @@ VRXSIM_API int vrxsim_device_status(uint32_t tag, uint8_t status[4])
     });
 }
 
-VRXSIM_API int vrxsim_device_write_cache(uint32_t tag, int* enabled)
-{
+VRXSIM_API int vrxsim_device_write_cache(uint32_t tag, int* enabled) {
     return queryDevice(tag, [&](Simulator&, const vrxsim::Device& d) {
-        if (enabled != nullptr)
-            *enabled = d.writeCache ? 1 : 0;
+        if (enabled != nullptr) *enabled = d.writeCache ? 1 : 0;
     });
 }
 
-VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent)
-{
+VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent) {
     return queryDevice(tag, [&](Simulator& sim, const vrxsim::Device& d) {
-        if (percent != nullptr)
-            *percent = vrxsim::formatPercent(d, sim.now());
+        if (percent != nullptr) *percent = vrxsim::formatPercent(d, sim.now());
     });
 }
 
-VRXSIM_API uint32_t vrxsim_engine_id(void)
-{
+VRXSIM_API uint32_t vrxsim_engine_id(void) {
     return locked([](Simulator& sim) { return sim.engineId(); });
 }
 
-VRXSIM_API size_t vrxsim_event_count(void)
-{
+VRXSIM_API size_t vrxsim_event_count(void) {
     return locked([](Simulator& sim) { return sim.model().events.size(); });
 }
 
-VRXSIM_API int vrxsim_event_at(size_t i, VrxSimEvent* out)
-{
+VRXSIM_API int vrxsim_event_at(size_t i, VrxSimEvent* out) {
     return locked([&](Simulator& sim) {
         const auto& events = sim.model().events;
-        if (out == nullptr || i >= events.size())
-            return 0;
+        if (out == nullptr || i >= events.size()) return 0;
         const vrxsim::Event& e = events[i];
         *out = {e.sequence, e.code, e.tag, e.timeMs, e.text.c_str()};
         return 1;
@@ -221,4 +190,4 @@ VRXSIM_API int vrxsim_event_at(size_t i, VrxSimEvent* out)
 
 VRXSIM_API const char* vrxsim_default_scenario(void) { return vrxsim::kDefaultScenarioText; }
 
-} // extern "C"
+}  // extern "C"

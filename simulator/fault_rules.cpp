@@ -9,119 +9,97 @@ namespace vrxsim {
 
 namespace {
 
-std::optional<uint64_t> parseUnsigned(std::string_view text)
-{
+std::optional<uint64_t> parseUnsigned(std::string_view text) {
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty() || text.size() > 10)
-        return std::nullopt;
+    if (text.empty() || text.size() > 10) return std::nullopt;
     uint64_t value = 0;
     for (char c : text) {
         const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                           : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
                               ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
                               : -1;
-        if (digit < 0 || digit >= base)
-            return std::nullopt;
+        if (digit < 0 || digit >= base) return std::nullopt;
         value = value * base + digit;
     }
     return value;
 }
 
-std::optional<uint32_t> parseU32(std::string_view text)
-{
+std::optional<uint32_t> parseU32(std::string_view text) {
     auto value = parseUnsigned(text);
-    if (!value || *value > 0xFFFFFFFFu)
-        return std::nullopt;
+    if (!value || *value > 0xFFFFFFFFu) return std::nullopt;
     return static_cast<uint32_t>(*value);
 }
 
-std::optional<Bytes> parseHexBytes(std::string_view text)
-{
-    if (text.size() % 2 != 0)
-        return std::nullopt;
+std::optional<Bytes> parseHexBytes(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
     Bytes bytes;
     for (size_t i = 0; i < text.size(); i += 2) {
         auto value = parseUnsigned(std::string("0x") + std::string(text.substr(i, 2)));
-        if (!value)
-            return std::nullopt;
+        if (!value) return std::nullopt;
         bytes.push_back(static_cast<uint8_t>(*value));
     }
     return bytes;
 }
 
-std::optional<ReplyChange> parseReply(std::string_view text)
-{
+std::optional<ReplyChange> parseReply(std::string_view text) {
     using Kind = ReplyChange::Kind;
-    if (text == "keep")
-        return ReplyChange{Kind::Keep, 0, {}};
-    if (text == "none")
-        return ReplyChange{Kind::None, 0, {}};
+    if (text == "keep") return ReplyChange{Kind::Keep, 0, {}};
+    if (text == "none") return ReplyChange{Kind::None, 0, {}};
     if (text.starts_with("short:")) {
         auto n = parseU32(text.substr(6));
-        if (!n)
-            return std::nullopt;
+        if (!n) return std::nullopt;
         return ReplyChange{Kind::Short, *n, {}};
     }
     if (text.starts_with("hex:")) {
         auto bytes = parseHexBytes(text.substr(4));
-        if (!bytes)
-            return std::nullopt;
+        if (!bytes) return std::nullopt;
         return ReplyChange{Kind::Exact, 0, std::move(*bytes)};
     }
     return std::nullopt;
 }
 
-std::optional<int> parseCount(std::string_view text)
-{
-    if (text == "-1")
-        return -1;
+std::optional<int> parseCount(std::string_view text) {
+    if (text == "-1") return -1;
     auto n = parseU32(text);
-    if (!n || *n == 0 || *n > 0x7FFFFFFFu)
-        return std::nullopt;
+    if (!n || *n == 0 || *n > 0x7FFFFFFFu) return std::nullopt;
     return static_cast<int>(*n);
 }
 
 // Applies one key=value pair to the rule; an empty result means success, else the problem.
-std::string applyPair(FaultRule& rule, std::optional<ReplyChange>& reply, std::string_view key, std::string_view value)
-{
+std::string applyPair(FaultRule& rule, std::optional<ReplyChange>& reply, std::string_view key,
+                      std::string_view value) {
     if (key == "message") {
         auto n = parseU32(value);
-        if (!n)
-            return "message needs a number";
+        if (!n) return "message needs a number";
         rule.message = *n;
     } else if (key == "tag") {
         auto n = value == "any" ? std::optional<uint32_t>() : parseU32(value);
-        if (value != "any" && !n)
-            return "tag needs a number or any";
+        if (value != "any" && !n) return "tag needs a number or any";
         rule.tag = n;
     } else if (key == "count") {
         auto n = parseCount(value);
-        if (!n)
-            return "count needs -1 or a number of at least 1";
+        if (!n) return "count needs -1 or a number of at least 1";
         rule.count = *n;
     } else if (key == "status") {
         auto n = parseU32(value);
-        if (!n)
-            return "status needs a 32-bit number";
+        if (!n) return "status needs a 32-bit number";
         rule.status = *n;
     } else if (key == "reply") {
         reply = parseReply(value);
-        if (!reply)
-            return "reply needs keep, none, short:N or hex:HEX (an even number of hex digits)";
+        if (!reply) return "reply needs keep, none, short:N or hex:HEX (an even number of hex digits)";
     } else {
         return "unknown key \"" + std::string(key) + "\"";
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
-std::optional<FaultRule> parseFaultRule(std::string_view text, std::string& error)
-{
+std::optional<FaultRule> parseFaultRule(std::string_view text, std::string& error) {
     FaultRule rule;
     rule.status = VRXSIM_FAULT_STATUS;
     std::optional<ReplyChange> reply;
@@ -133,8 +111,7 @@ std::optional<FaultRule> parseFaultRule(std::string_view text, std::string& erro
             continue;
         }
         size_t end = pos;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
-            ++end;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
         const std::string_view pair = text.substr(pos, end - pos);
         pos = end;
         const size_t eq = pair.find('=');
@@ -157,8 +134,9 @@ std::optional<FaultRule> parseFaultRule(std::string_view text, std::string& erro
         error = "fault rule: message=N is required";
         return std::nullopt;
     }
-    rule.reply = reply ? *reply : ReplyChange{rule.status == 0 ? ReplyChange::Kind::Keep : ReplyChange::Kind::None, 0, {}};
+    rule.reply =
+        reply ? *reply : ReplyChange{rule.status == 0 ? ReplyChange::Kind::Keep : ReplyChange::Kind::None, 0, {}};
     return rule;
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

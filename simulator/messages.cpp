@@ -16,38 +16,31 @@ inline constexpr uint8_t kModePageCurrent = 0xC0;
 
 // Runs `body` on the device named by the request's tag; a controller tag is the wrong object.
 template <typename Body>
-Outcome withDevice(Simulator& sim, uint32_t tag, Body body)
-{
-    if (Device* device = sim.model().findDevice(tag))
-        return body(*device);
+Outcome withDevice(Simulator& sim, uint32_t tag, Body body) {
+    if (Device* device = sim.model().findDevice(tag)) return body(*device);
     return sim.model().findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
 }
 
-Outcome needInput(const Request& request, size_t length)
-{
+Outcome needInput(const Request& request, size_t length) {
     return request.input.size() < length ? Outcome::InputTooShort : Outcome::Ok;
 }
 
-Outcome fixedReply(Bytes record, Bytes& reply)
-{
+Outcome fixedReply(Bytes record, Bytes& reply) {
     reply = std::move(record);
     return Outcome::Ok;
 }
 
 // --- connection ---
 
-Outcome connect(Simulator& sim, const Request& request, Bytes& reply)
-{
-    if (Outcome o = needInput(request, 2); o != Outcome::Ok)
-        return o;
+Outcome connect(Simulator& sim, const Request& request, Bytes& reply) {
+    if (Outcome o = needInput(request, 2); o != Outcome::Ok) return o;
     reply.assign(8, 0);
     put_u32le(reply, 0, kConnectWord);
     put_u32le(reply, 4, sim.connect());
     return Outcome::Ok;
 }
 
-Outcome disconnect(Simulator& sim, const Request&, Bytes&)
-{
+Outcome disconnect(Simulator& sim, const Request&, Bytes&) {
     sim.disconnect();
     return Outcome::Ok;
 }
@@ -63,51 +56,46 @@ bool anyPhysical(const Device& d) { return d.kind != DeviceKind::Array; }
 bool logical(const Device& d) { return d.kind == DeviceKind::Array; }
 bool topLevel(const Device& d) { return !isArrayMember(d); }
 
-Outcome listReplyOf(const std::vector<const Device*>& devices, const Request& request, Bytes& reply)
-{
+Outcome listReplyOf(const std::vector<const Device*>& devices, const Request& request, Bytes& reply) {
     bool cut = false;
     reply = listReply(devices, request.replyCapacity, cut);
     return cut ? Outcome::ListCut : Outcome::Ok;
 }
 
 // The devices passing `filter`, of the whole system (tag 0) or of one controller.
-Outcome listUnder(Simulator& sim, const Request& request, DeviceFilter filter, Bytes& reply)
-{
+Outcome listUnder(Simulator& sim, const Request& request, DeviceFilter filter, Bytes& reply) {
     Model& model = sim.model();
     if (request.tag != 0 && model.findController(request.tag) == nullptr)
         return model.findDevice(request.tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
     std::vector<const Device*> devices;
     for (const Device& d : model.devices)
-        if (filter(d) && (request.tag == 0 || d.controllerTag == request.tag))
-            devices.push_back(&d);
+        if (filter(d) && (request.tag == 0 || d.controllerTag == request.tag)) devices.push_back(&d);
     return listReplyOf(devices, request, reply);
 }
 
-Outcome idPhysicals(Simulator& sim, const Request& r, Bytes& reply) { return listUnder(sim, r, visiblePhysical, reply); }
+Outcome idPhysicals(Simulator& sim, const Request& r, Bytes& reply) {
+    return listUnder(sim, r, visiblePhysical, reply);
+}
 Outcome idAllPhysicals(Simulator& sim, const Request& r, Bytes& reply) { return listUnder(sim, r, anyPhysical, reply); }
 Outcome idLogicals(Simulator& sim, const Request& r, Bytes& reply) { return listUnder(sim, r, logical, reply); }
 
-std::vector<const Device*> devicesByTag(const Model& model, const std::vector<uint32_t>& tags)
-{
+std::vector<const Device*> devicesByTag(const Model& model, const std::vector<uint32_t>& tags) {
     std::vector<const Device*> devices;
     for (uint32_t tag : tags)
-        if (const Device* d = model.findDevice(tag))
-            devices.push_back(d);
+        if (const Device* d = model.findDevice(tag)) devices.push_back(d);
     return devices;
 }
 
 // Components: of the system its controllers; of a controller its top-level objects; of an array
 // its members; of an enclosure processor the disks in its slots; a disk has none.
-Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply)
-{
+Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply) {
     Model& model = sim.model();
     if (request.tag == 0) {
         bool cut = false;
         reply = controllerListReply(model.controllers, request.replyCapacity, cut);
         return cut ? Outcome::ListCut : Outcome::Ok;
     }
-    if (model.findController(request.tag) != nullptr)
-        return listUnder(sim, request, topLevel, reply);
+    if (model.findController(request.tag) != nullptr) return listUnder(sim, request, topLevel, reply);
     return withDevice(sim, request.tag, [&](Device& d) {
         const std::vector<uint32_t>& tags = d.kind == DeviceKind::Array ? d.members : d.slots;
         return listReplyOf(devicesByTag(model, tags), request, reply);
@@ -116,8 +104,7 @@ Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply)
 
 // --- information ---
 
-Outcome getInfo(Simulator& sim, const Request& request, Bytes& reply)
-{
+Outcome getInfo(Simulator& sim, const Request& request, Bytes& reply) {
     if (Controller* controller = sim.model().findController(request.tag))
         return fixedReply(controllerRecord(*controller), reply);
     return withDevice(sim, request.tag, [&](Device& d) { return fixedReply(deviceRecord(d), reply); });
@@ -125,18 +112,15 @@ Outcome getInfo(Simulator& sim, const Request& request, Bytes& reply)
 
 Outcome engineSig(Simulator&, const Request&, Bytes& reply) { return fixedReply(engineSignature(), reply); }
 
-Outcome driverSig(Simulator& sim, const Request&, Bytes& reply)
-{
+Outcome driverSig(Simulator& sim, const Request&, Bytes& reply) {
     return fixedReply(driverSignature(sim.model().driver), reply);
 }
 
-Outcome systemInfo(Simulator& sim, const Request&, Bytes& reply)
-{
+Outcome systemInfo(Simulator& sim, const Request&, Bytes& reply) {
     return fixedReply(systemRecord(sim.model().system), reply);
 }
 
-Outcome updateStatus(Simulator& sim, const Request& request, Bytes& reply)
-{
+Outcome updateStatus(Simulator& sim, const Request& request, Bytes& reply) {
     if (Controller* controller = sim.model().findController(request.tag))
         return fixedReply(statusRecord(controller->status), reply);
     return withDevice(sim, request.tag, [&](Device& d) { return fixedReply(statusRecord(d.status), reply); });
@@ -144,24 +128,19 @@ Outcome updateStatus(Simulator& sim, const Request& request, Bytes& reply)
 
 // --- device operations ---
 
-Outcome scsiPassThru(Simulator& sim, const Request& request, Bytes& reply)
-{
+Outcome scsiPassThru(Simulator& sim, const Request& request, Bytes& reply) {
     return withDevice(sim, request.tag, [&](Device& d) {
         return runScsiCommand(sim.model(), d, request.input, request.replyCapacity, sim.now(), reply);
     });
 }
 
 // Input: u8 page code, u8 C0h. Reply: u8 page code, u8 C0h, u16 parameter length, parameters.
-Outcome readModePage(Simulator& sim, const Request& request, Bytes& reply)
-{
-    if (Outcome o = needInput(request, 2); o != Outcome::Ok)
-        return o;
-    if (request.input[1] != kModePageCurrent)
-        return Outcome::InvalidParameter;
+Outcome readModePage(Simulator& sim, const Request& request, Bytes& reply) {
+    if (Outcome o = needInput(request, 2); o != Outcome::Ok) return o;
+    if (request.input[1] != kModePageCurrent) return Outcome::InvalidParameter;
     return withDevice(sim, request.tag, [&](Device& d) {
         auto page = modePage(d, request.input[0], PageControl::Current);
-        if (!page)
-            return Outcome::UnsupportedPage;
+        if (!page) return Outcome::UnsupportedPage;
         reply.assign(4, 0);
         put_u8(reply, 0, request.input[0]);
         put_u8(reply, 1, kModePageCurrent);
@@ -173,22 +152,16 @@ Outcome readModePage(Simulator& sim, const Request& request, Bytes& reply)
 
 // Input: u8 C0h, u8 00h, u8 page code, u8 parameter length, parameters. Only the caching
 // page's write cache bit is kept.
-Outcome writeModePage(Simulator& sim, const Request& request, Bytes&)
-{
-    if (Outcome o = needInput(request, 4); o != Outcome::Ok)
-        return o;
+Outcome writeModePage(Simulator& sim, const Request& request, Bytes&) {
+    if (Outcome o = needInput(request, 4); o != Outcome::Ok) return o;
     const ByteView in = request.input;
-    if (in[0] != kModePageCurrent || in[1] != 0)
-        return Outcome::InvalidParameter;
+    if (in[0] != kModePageCurrent || in[1] != 0) return Outcome::InvalidParameter;
     const uint8_t pageCode = in[2];
     const uint8_t length = in[3];
-    if (Outcome o = needInput(request, 4 + size_t{length}); o != Outcome::Ok)
-        return o;
+    if (Outcome o = needInput(request, 4 + size_t{length}); o != Outcome::Ok) return o;
     return withDevice(sim, request.tag, [&](Device& d) {
-        if (!modePage(d, pageCode, PageControl::Current) || pageCode != kPageCaching)
-            return Outcome::UnsupportedPage;
-        if (length < 1)
-            return Outcome::InvalidParameter;
+        if (!modePage(d, pageCode, PageControl::Current) || pageCode != kPageCaching) return Outcome::UnsupportedPage;
+        if (length < 1) return Outcome::InvalidParameter;
         const bool enable = (in[4] & kCachingWce) != 0;
         if (enable != d.writeCache) {
             d.writeCache = enable;
@@ -200,38 +173,27 @@ Outcome writeModePage(Simulator& sim, const Request& request, Bytes&)
 }
 
 // Input: u8 state, 0 optimal or 3 failed.
-Outcome setDeviceStateMessage(Simulator& sim, const Request& request, Bytes&)
-{
-    if (Outcome o = needInput(request, 1); o != Outcome::Ok)
-        return o;
+Outcome setDeviceStateMessage(Simulator& sim, const Request& request, Bytes&) {
+    if (Outcome o = needInput(request, 1); o != Outcome::Ok) return o;
     const uint8_t state = request.input[0];
-    if (state != 0 && state != 3)
-        return Outcome::InvalidParameter;
+    if (state != 0 && state != 3) return Outcome::InvalidParameter;
     return withDevice(sim, request.tag, [&](Device& d) {
-        if (d.kind == DeviceKind::Array)
-            return Outcome::WrongObject;
-        if (d.state == DeviceState::Formatting)
-            return Outcome::Busy;
+        if (d.kind == DeviceKind::Array) return Outcome::WrongObject;
+        if (d.state == DeviceState::Formatting) return Outcome::Busy;
         setDeviceState(sim.model(), d, state == 0 ? DeviceState::Optimal : DeviceState::Failed, sim.now());
         return Outcome::Ok;
     });
 }
 
 // Input: u16 block size (512 or 4096). The format runs with the clock.
-Outcome formatDevice(Simulator& sim, const Request& request, Bytes&)
-{
-    if (Outcome o = needInput(request, 2); o != Outcome::Ok)
-        return o;
+Outcome formatDevice(Simulator& sim, const Request& request, Bytes&) {
+    if (Outcome o = needInput(request, 2); o != Outcome::Ok) return o;
     const uint16_t blockSize = get_u16le(request.input, 0);
-    if (blockSize != 512 && blockSize != 4096)
-        return Outcome::InvalidParameter;
+    if (blockSize != 512 && blockSize != 4096) return Outcome::InvalidParameter;
     return withDevice(sim, request.tag, [&](Device& d) {
-        if (!isDisk(d))
-            return Outcome::WrongObject;
-        if (isArrayMember(d) || d.state == DeviceState::Formatting)
-            return Outcome::Busy;
-        if (d.state == DeviceState::Failed || d.ejected)
-            return Outcome::NotReady;
+        if (!isDisk(d)) return Outcome::WrongObject;
+        if (isArrayMember(d) || d.state == DeviceState::Formatting) return Outcome::Busy;
+        if (d.state == DeviceState::Failed || d.ejected) return Outcome::NotReady;
         startFormat(sim.model(), d, sim.now());
         return Outcome::Ok;
     });
@@ -257,13 +219,12 @@ constexpr MessageEntry kMessages[] = {
     {MSG_WRITE_MODE_PAGE, true, writeModePage},
 };
 
-} // namespace
+}  // namespace
 
-const MessageEntry* findMessage(uint32_t code)
-{
+const MessageEntry* findMessage(uint32_t code) {
     auto it = std::find_if(std::begin(kMessages), std::end(kMessages),
                            [code](const MessageEntry& e) { return e.code == code; });
     return it == std::end(kMessages) ? nullptr : it;
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

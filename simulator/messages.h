@@ -17,4 +17,4 @@ struct MessageEntry {
 // The entry for a message code, or null when the engine does not know the message.
 const MessageEntry* findMessage(uint32_t code);
 
-} // namespace vrxsim
+}  // namespace vrxsim

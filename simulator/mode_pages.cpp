@@ -4,8 +4,7 @@ namespace vrxsim {
 
 namespace {
 
-Bytes pageFrame(uint8_t code, uint8_t parameterLength)
-{
+Bytes pageFrame(uint8_t code, uint8_t parameterLength) {
     Bytes page(2 + parameterLength, 0);
     put_u8(page, 0, code);
     put_u8(page, 1, parameterLength);
@@ -13,11 +12,9 @@ Bytes pageFrame(uint8_t code, uint8_t parameterLength)
 }
 
 // Rigid disk geometry: cylinders (3 bytes) at 2, heads at 5, rotation rate at 20. Nothing changeable.
-Bytes geometryPage(const Device& device, PageControl control)
-{
+Bytes geometryPage(const Device& device, PageControl control) {
     Bytes page = pageFrame(kPageRigidGeometry, 0x16);
-    if (control == PageControl::Changeable)
-        return page;
+    if (control == PageControl::Changeable) return page;
     put_u24be(page, 2, device.geometry.cylinders);
     put_u8(page, 5, device.geometry.heads);
     put_u16be(page, 20, device.geometry.rotationRate);
@@ -25,8 +22,7 @@ Bytes geometryPage(const Device& device, PageControl control)
 }
 
 // Caching: only the write cache enable bit is kept and changeable.
-Bytes cachingPage(const Device& device, PageControl control)
-{
+Bytes cachingPage(const Device& device, PageControl control) {
     Bytes page = pageFrame(kPageCaching, 0x12);
     if (control == PageControl::Changeable)
         put_u8(page, 2, kCachingWce);
@@ -35,12 +31,10 @@ Bytes cachingPage(const Device& device, PageControl control)
     return page;
 }
 
-Bytes informationalExceptionsPage(const Device& device, PageControl control)
-{
+Bytes informationalExceptionsPage(const Device& device, PageControl control) {
     const SmartPage& parameters = control == PageControl::Changeable ? device.smartChangeable : device.smartCurrent;
     Bytes page = pageFrame(kPageInformationalExceptions, static_cast<uint8_t>(parameters.size()));
-    for (size_t i = 0; i < parameters.size(); ++i)
-        put_u8(page, 2 + i, parameters[i]);
+    for (size_t i = 0; i < parameters.size(); ++i) put_u8(page, 2 + i, parameters[i]);
     return page;
 }
 
@@ -59,14 +53,12 @@ constexpr PageEntry kPages[] = {
     {kPageInformationalExceptions, isSmartCapable, informationalExceptionsPage},
 };
 
-} // namespace
+}  // namespace
 
-std::optional<Bytes> modePage(const Device& device, uint8_t pageCode, PageControl control)
-{
+std::optional<Bytes> modePage(const Device& device, uint8_t pageCode, PageControl control) {
     for (const PageEntry& entry : kPages)
-        if (entry.code == pageCode && entry.available(device))
-            return entry.get(device, control);
+        if (entry.code == pageCode && entry.available(device)) return entry.get(device, control);
     return std::nullopt;
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -15,12 +15,9 @@ struct StatusRow {
 };
 
 constexpr StatusRow kStatusTable[] = {
-    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},
-    {false, DeviceState::Failed, {3, 0x40, 4, 1}},
-    {false, DeviceState::Formatting, {2, 0x40, 3, 0}},
-    {true, DeviceState::Optimal, {0, 0x20, 0, 0}},
-    {true, DeviceState::Degraded, {2, 0x20, 4, 6}},
-    {true, DeviceState::Failed, {3, 0x20, 4, 4}},
+    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},    {false, DeviceState::Failed, {3, 0x40, 4, 1}},
+    {false, DeviceState::Formatting, {2, 0x40, 3, 0}}, {true, DeviceState::Optimal, {0, 0x20, 0, 0}},
+    {true, DeviceState::Degraded, {2, 0x20, 4, 6}},    {true, DeviceState::Failed, {3, 0x20, 4, 4}},
 };
 
 // How many failed members each RAID level survives; -1: all but one (mirrors).
@@ -31,72 +28,58 @@ struct RaidRule {
 
 constexpr RaidRule kRaidRules[] = {{0, 0}, {1, -1}, {5, 1}};
 
-int toleratedFailures(const Device& array)
-{
+int toleratedFailures(const Device& array) {
     for (const RaidRule& rule : kRaidRules)
         if (rule.raidType == array.raidType)
-            return rule.toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1
-                                              : rule.toleratedFailures;
+            return rule.toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1 : rule.toleratedFailures;
     return 0;
 }
 
-const char* stateName(DeviceState state)
-{
+const char* stateName(DeviceState state) {
     switch (state) {
-    case DeviceState::Optimal: return "optimal";
-    case DeviceState::Failed: return "failed";
-    case DeviceState::Formatting: return "formatting";
-    case DeviceState::Degraded: return "degraded";
+        case DeviceState::Optimal: return "optimal";
+        case DeviceState::Failed: return "failed";
+        case DeviceState::Formatting: return "formatting";
+        case DeviceState::Degraded: return "degraded";
     }
     return "unknown";
 }
 
-std::string describe(const Device& device, const char* what)
-{
+std::string describe(const Device& device, const char* what) {
     return (device.identity.name.empty() ? std::string("device") : device.identity.name) + " " + what;
 }
 
-} // namespace
+}  // namespace
 
-Controller* Model::findController(uint32_t tag)
-{
-    auto it = std::find_if(controllers.begin(), controllers.end(),
-                           [tag](const Controller& c) { return c.tag == tag; });
+Controller* Model::findController(uint32_t tag) {
+    auto it = std::find_if(controllers.begin(), controllers.end(), [tag](const Controller& c) { return c.tag == tag; });
     return it == controllers.end() ? nullptr : &*it;
 }
 
-Device* Model::findDevice(uint32_t tag)
-{
+Device* Model::findDevice(uint32_t tag) {
     auto it = std::find_if(devices.begin(), devices.end(), [tag](const Device& d) { return d.tag == tag; });
     return it == devices.end() ? nullptr : &*it;
 }
 
 const Device* Model::findDevice(uint32_t tag) const { return const_cast<Model*>(this)->findDevice(tag); }
 
-bool isDisk(const Device& device)
-{
-    return device.kind == DeviceKind::Disk || device.kind == DeviceKind::HotSpare;
-}
+bool isDisk(const Device& device) { return device.kind == DeviceKind::Disk || device.kind == DeviceKind::HotSpare; }
 
 bool isArrayMember(const Device& device) { return (device.attributes & kAttributeHasParent) != 0; }
 
-StatusBytes statusFor(DeviceKind kind, DeviceState state)
-{
+StatusBytes statusFor(DeviceKind kind, DeviceState state) {
     const bool array = kind == DeviceKind::Array;
     for (const StatusRow& row : kStatusTable)
-        if (row.array == array && row.state == state)
-            return row.bytes;
+        if (row.array == array && row.state == state) return row.bytes;
     return {};
 }
 
-void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text)
-{
+void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text) {
     const uint32_t sequence = model.events.empty() ? 1 : model.events.back().sequence + 1;
     model.events.push_back({sequence, nowMs, code, tag, std::move(text)});
 }
 
-DeviceState arrayState(const Model& model, const Device& array)
-{
+DeviceState arrayState(const Model& model, const Device& array) {
     const auto failed = std::count_if(array.members.begin(), array.members.end(), [&](uint32_t tag) {
         const Device* member = model.findDevice(tag);
         return member == nullptr || member->state == DeviceState::Failed;
@@ -106,20 +89,16 @@ DeviceState arrayState(const Model& model, const Device& array)
                                                 : DeviceState::Failed;
 }
 
-void refreshArrayState(Model& model, Device& array, uint64_t nowMs)
-{
+void refreshArrayState(Model& model, Device& array, uint64_t nowMs) {
     const DeviceState state = arrayState(model, array);
-    if (state == array.state)
-        return;
+    if (state == array.state) return;
     array.state = state;
     array.status = statusFor(array.kind, state);
     appendEvent(model, nowMs, EVENT_ARRAY_STATE, array.tag, describe(array, stateName(state)));
 }
 
-void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs)
-{
-    if (device.state == state)
-        return;
+void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs) {
+    if (device.state == state) return;
     device.state = state;
     device.status = statusFor(device.kind, state);
     appendEvent(model, nowMs, EVENT_DEVICE_STATE, device.tag, describe(device, stateName(state)));
@@ -127,19 +106,16 @@ void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t no
         refreshArrayState(model, *parent, nowMs);
 }
 
-void startFormat(Model& model, Device& disk, uint64_t nowMs)
-{
+void startFormat(Model& model, Device& disk, uint64_t nowMs) {
     disk.format = FormatTask{nowMs, model.formatDurationMs, false};
     disk.state = DeviceState::Formatting;
     disk.status = statusFor(disk.kind, DeviceState::Formatting);
     appendEvent(model, nowMs, EVENT_FORMAT_STARTED, disk.tag, describe(disk, "format started"));
 }
 
-void progressFormats(Model& model, uint64_t nowMs)
-{
+void progressFormats(Model& model, uint64_t nowMs) {
     for (Device& disk : model.devices) {
-        if (!disk.format || disk.format->done || nowMs - disk.format->startMs < disk.format->durationMs)
-            continue;
+        if (!disk.format || disk.format->done || nowMs - disk.format->startMs < disk.format->durationMs) continue;
         disk.format->done = true;
         disk.state = DeviceState::Optimal;
         disk.status = statusFor(disk.kind, DeviceState::Optimal);
@@ -147,14 +123,11 @@ void progressFormats(Model& model, uint64_t nowMs)
     }
 }
 
-int formatPercent(const Device& disk, uint64_t nowMs)
-{
-    if (!disk.format)
-        return -1;
-    if (disk.format->done || disk.format->durationMs == 0)
-        return 100;
+int formatPercent(const Device& disk, uint64_t nowMs) {
+    if (!disk.format) return -1;
+    if (disk.format->done || disk.format->durationMs == 0) return 100;
     const uint64_t elapsed = nowMs - disk.format->startMs;
     return static_cast<int>(std::min<uint64_t>(99, elapsed * 100 / disk.format->durationMs));
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -153,7 +153,7 @@ struct SystemInfo {
 
 struct ClockSettings {
     uint32_t stepPerCallMs = 0;
-    double realTimeRate = 0; // virtual ms per real ms; 0: no real time
+    double realTimeRate = 0;  // virtual ms per real ms; 0: no real time
 };
 
 struct Model {
@@ -162,7 +162,7 @@ struct Model {
     ClockSettings clock;
     uint32_t formatDurationMs = 10000;
     std::vector<Controller> controllers;
-    std::vector<Device> devices; // in scenario order: disks, enclosure processors, arrays
+    std::vector<Device> devices;  // in scenario order: disks, enclosure processors, arrays
     std::vector<Event> events;
 
     Controller* findController(uint32_t tag);
@@ -170,7 +170,7 @@ struct Model {
     const Device* findDevice(uint32_t tag) const;
 };
 
-bool isDisk(const Device& device);           // a plain disk or a hot spare
+bool isDisk(const Device& device);  // a plain disk or a hot spare
 bool isArrayMember(const Device& device);
 StatusBytes statusFor(DeviceKind kind, DeviceState state);
 
@@ -187,4 +187,4 @@ void startFormat(Model& model, Device& disk, uint64_t nowMs);
 void progressFormats(Model& model, uint64_t nowMs);
 int formatPercent(const Device& disk, uint64_t nowMs);
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -4,16 +4,14 @@ namespace vrxsim {
 
 namespace {
 
-void putStatus(Bytes& r, size_t offset, const StatusBytes& s)
-{
+void putStatus(Bytes& r, size_t offset, const StatusBytes& s) {
     put_u8(r, offset, s.display);
     put_u8(r, offset + 1, s.flags);
     put_u8(r, offset + 2, s.main);
     put_u8(r, offset + 3, s.sub);
 }
 
-void putIdentity(Bytes& r, const Identity& identity)
-{
+void putIdentity(Bytes& r, const Identity& identity) {
     using namespace device_record;
     put_text(r, kVendor, kVendorWidth, identity.vendor);
     put_text(r, kProduct, kProductWidth, identity.product);
@@ -26,8 +24,7 @@ struct ListEntry {
     uint16_t aux;
 };
 
-Bytes packList(const std::vector<ListEntry>& entries, size_t capacity, bool& cut)
-{
+Bytes packList(const std::vector<ListEntry>& entries, size_t capacity, bool& cut) {
     const size_t fitting = std::min(entries.size(), capacity / kListEntrySize);
     cut = fitting < entries.size();
     Bytes reply(fitting * kListEntrySize);
@@ -38,10 +35,9 @@ Bytes packList(const std::vector<ListEntry>& entries, size_t capacity, bool& cut
     return reply;
 }
 
-} // namespace
+}  // namespace
 
-Bytes deviceRecord(const Device& d)
-{
+Bytes deviceRecord(const Device& d) {
     using namespace device_record;
     Bytes r(kSize, 0);
     put_u32le(r, kTag, d.tag);
@@ -72,8 +68,7 @@ Bytes deviceRecord(const Device& d)
     return r;
 }
 
-Bytes controllerRecord(const Controller& c)
-{
+Bytes controllerRecord(const Controller& c) {
     using namespace controller_record;
     Bytes r(kSize, 0);
     put_u32le(r, kTag, c.tag);
@@ -91,8 +86,7 @@ Bytes controllerRecord(const Controller& c)
     return r;
 }
 
-Bytes systemRecord(const SystemInfo& system)
-{
+Bytes systemRecord(const SystemInfo& system) {
     using namespace system_record;
     Bytes r(kSize, 0);
     put_u32le(r, kOsFlags, system.osFlags);
@@ -101,28 +95,23 @@ Bytes systemRecord(const SystemInfo& system)
     return r;
 }
 
-Bytes statusRecord(const StatusBytes& status)
-{
+Bytes statusRecord(const StatusBytes& status) {
     Bytes r(4, 0);
     putStatus(r, 0, status);
     return r;
 }
 
 // The aux word of each entry is the peripheral device type of the object.
-Bytes listReply(const std::vector<const Device*>& devices, size_t capacity, bool& cut)
-{
+Bytes listReply(const std::vector<const Device*>& devices, size_t capacity, bool& cut) {
     std::vector<ListEntry> entries;
-    for (const Device* device : devices)
-        entries.push_back({device->tag, device->deviceType});
+    for (const Device* device : devices) entries.push_back({device->tag, device->deviceType});
     return packList(entries, capacity, cut);
 }
 
-Bytes controllerListReply(const std::vector<Controller>& controllers, size_t capacity, bool& cut)
-{
+Bytes controllerListReply(const std::vector<Controller>& controllers, size_t capacity, bool& cut) {
     std::vector<ListEntry> entries;
-    for (const Controller& controller : controllers)
-        entries.push_back({controller.tag, 0});
+    for (const Controller& controller : controllers) entries.push_back({controller.tag, 0});
     return packList(entries, capacity, cut);
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

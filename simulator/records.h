@@ -12,23 +12,23 @@ namespace vrxsim {
 // or array (presented as a logical disk).
 namespace device_record {
 inline constexpr size_t kSize = 196;
-inline constexpr size_t kTag = 0;             // u32
-inline constexpr size_t kDeviceType = 4;      // u16
-inline constexpr size_t kAttributes = 6;      // u16
-inline constexpr size_t kDisplayStatus = 8;   // u8, then flags, main, sub
+inline constexpr size_t kTag = 0;            // u32
+inline constexpr size_t kDeviceType = 4;     // u16
+inline constexpr size_t kAttributes = 6;     // u16
+inline constexpr size_t kDisplayStatus = 8;  // u8, then flags, main, sub
 inline constexpr size_t kStatusFlags = 9;
 inline constexpr size_t kMainStatus = 10;
 inline constexpr size_t kSubStatus = 11;
-inline constexpr size_t kAddressHba = 12;     // u8 each: hba, bus, id, lun
+inline constexpr size_t kAddressHba = 12;  // u8 each: hba, bus, id, lun
 inline constexpr size_t kAddressBus = 13;
 inline constexpr size_t kAddressId = 14;
 inline constexpr size_t kAddressLun = 15;
-inline constexpr size_t kManagerTag = 18;     // u32
-inline constexpr size_t kVendor = 26;         // text, 9 bytes
+inline constexpr size_t kManagerTag = 18;  // u32
+inline constexpr size_t kVendor = 26;      // text, 9 bytes
 inline constexpr size_t kVendorWidth = 9;
-inline constexpr size_t kProduct = 35;        // text, 17 bytes
+inline constexpr size_t kProduct = 35;  // text, 17 bytes
 inline constexpr size_t kProductWidth = 17;
-inline constexpr size_t kFirmware = 52;       // text, 32 bytes
+inline constexpr size_t kFirmware = 52;  // text, 32 bytes
 inline constexpr size_t kFirmwareWidth = 32;
 inline constexpr size_t kTransferSpeed = 84;  // u16
 inline constexpr size_t kBlockSize = 86;      // u32
@@ -36,18 +36,18 @@ inline constexpr size_t kHostLastBlock = 90;  // u32
 inline constexpr size_t kLastBlock = 94;      // u32
 inline constexpr size_t kName = 104;          // text, 18 bytes
 inline constexpr size_t kNameWidth = 18;
-inline constexpr size_t kPartition = 122;     // u32
-inline constexpr size_t kRaidType = 126;      // u16
-inline constexpr size_t kStripeSize = 132;    // u32
-inline constexpr size_t kParentTag = 144;     // u32
-inline constexpr size_t kNumStripes = 152;    // u32
-inline constexpr size_t kCapabilities = 156;  // u16
-inline constexpr size_t kControllerIndex = 158; // u16
-inline constexpr size_t kControllerTag = 166; // u32
-inline constexpr size_t kBusFlags = 170;      // u32
-inline constexpr size_t kBusSpeed = 174;      // u16
-inline constexpr size_t kAltHostLastBlock = 178; // u32
-} // namespace device_record
+inline constexpr size_t kPartition = 122;         // u32
+inline constexpr size_t kRaidType = 126;          // u16
+inline constexpr size_t kStripeSize = 132;        // u32
+inline constexpr size_t kParentTag = 144;         // u32
+inline constexpr size_t kNumStripes = 152;        // u32
+inline constexpr size_t kCapabilities = 156;      // u16
+inline constexpr size_t kControllerIndex = 158;   // u16
+inline constexpr size_t kControllerTag = 166;     // u32
+inline constexpr size_t kBusFlags = 170;          // u32
+inline constexpr size_t kBusSpeed = 174;          // u16
+inline constexpr size_t kAltHostLastBlock = 178;  // u32
+}  // namespace device_record
 
 // The controller record answered to MSG_GET_INFO for a controller: identity, number and
 // channel bounds so far.
@@ -58,17 +58,17 @@ inline constexpr size_t kObjectType = 4;
 inline constexpr size_t kNumber = 12;
 inline constexpr size_t kUpperChannel = 83;
 inline constexpr size_t kLowerChannel = 87;
-} // namespace controller_record
+}  // namespace controller_record
 
 // The 92-byte system record answered to MSG_GET_SYSTEM_INFO.
 namespace system_record {
 inline constexpr size_t kSize = 92;
-inline constexpr size_t kOsFlags = 16; // u32
-inline constexpr size_t kOsMajor = 20; // u8
-inline constexpr size_t kOsMinor = 21; // u8
-} // namespace system_record
+inline constexpr size_t kOsFlags = 16;  // u32
+inline constexpr size_t kOsMajor = 20;  // u8
+inline constexpr size_t kOsMinor = 21;  // u8
+}  // namespace system_record
 
-inline constexpr size_t kListEntrySize = 6; // u32 tag, u16 aux
+inline constexpr size_t kListEntrySize = 6;  // u32 tag, u16 aux
 
 Bytes deviceRecord(const Device& device);
 Bytes controllerRecord(const Controller& controller);
@@ -80,4 +80,4 @@ Bytes statusRecord(const StatusBytes& status);
 Bytes listReply(const std::vector<const Device*>& devices, size_t capacity, bool& cut);
 Bytes controllerListReply(const std::vector<Controller>& controllers, size_t capacity, bool& cut);
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -16,16 +16,10 @@ namespace {
 using nlohmann::json;
 
 struct ScenarioError : std::runtime_error {
-    ScenarioError(const std::string& place, const std::string& problem)
-        : std::runtime_error(place + ": " + problem)
-    {
-    }
+    ScenarioError(const std::string& place, const std::string& problem) : std::runtime_error(place + ": " + problem) {}
 };
 
-const char* typeName(const json& value)
-{
-    return value.is_number_unsigned() ? "unsigned number" : value.type_name();
-}
+const char* typeName(const json& value) { return value.is_number_unsigned() ? "unsigned number" : value.type_name(); }
 
 // A JSON value together with its JSON pointer, so that every refusal can say where it is.
 class Node {
@@ -34,41 +28,32 @@ public:
 
     const std::string& pointer() const { return pointer_; }
 
-    [[noreturn]] void fail(const std::string& problem) const
-    {
+    [[noreturn]] void fail(const std::string& problem) const {
         throw ScenarioError("at " + (pointer_.empty() ? std::string("/") : pointer_), problem);
     }
 
-    std::optional<Node> find(const std::string& key) const
-    {
+    std::optional<Node> find(const std::string& key) const {
         expectObject();
         auto it = value_.find(key);
-        if (it == value_.end())
-            return std::nullopt;
+        if (it == value_.end()) return std::nullopt;
         return Node(*it, pointer_ + "/" + key);
     }
 
-    Node at(const std::string& key) const
-    {
+    Node at(const std::string& key) const {
         auto node = find(key);
-        if (!node)
-            fail("missing required field \"" + key + "\"");
+        if (!node) fail("missing required field \"" + key + "\"");
         return *node;
     }
 
-    std::vector<Node> elements() const
-    {
-        if (!value_.is_array())
-            fail(std::string("expected an array, got ") + typeName(value_));
+    std::vector<Node> elements() const {
+        if (!value_.is_array()) fail(std::string("expected an array, got ") + typeName(value_));
         std::vector<Node> nodes;
-        for (size_t i = 0; i < value_.size(); ++i)
-            nodes.emplace_back(value_[i], pointer_ + "/" + std::to_string(i));
+        for (size_t i = 0; i < value_.size(); ++i) nodes.emplace_back(value_[i], pointer_ + "/" + std::to_string(i));
         return nodes;
     }
 
     // Unsigned numbers may be written as JSON numbers or as "0x..." texts.
-    uint32_t number(uint32_t max = 0xFFFFFFFFu) const
-    {
+    uint32_t number(uint32_t max = 0xFFFFFFFFu) const {
         uint64_t n = 0;
         if (value_.is_number_unsigned())
             n = value_.get<uint64_t>();
@@ -76,44 +61,33 @@ public:
             n = parseHex(value_.get<std::string>());
         else
             fail(std::string("expected an unsigned number, got ") + typeName(value_));
-        if (n > max)
-            fail("value " + std::to_string(n) + " is larger than " + std::to_string(max));
+        if (n > max) fail("value " + std::to_string(n) + " is larger than " + std::to_string(max));
         return static_cast<uint32_t>(n);
     }
 
-    bool boolean() const
-    {
-        if (!value_.is_boolean())
-            fail(std::string("expected true or false, got ") + typeName(value_));
+    bool boolean() const {
+        if (!value_.is_boolean()) fail(std::string("expected true or false, got ") + typeName(value_));
         return value_.get<bool>();
     }
 
-    double real() const
-    {
-        if (!value_.is_number() || value_.get<double>() < 0)
-            fail("expected a number of at least 0");
+    double real() const {
+        if (!value_.is_number() || value_.get<double>() < 0) fail("expected a number of at least 0");
         return value_.get<double>();
     }
 
-    std::string text(size_t maxLength) const
-    {
-        if (!value_.is_string())
-            fail(std::string("expected a text, got ") + typeName(value_));
+    std::string text(size_t maxLength) const {
+        if (!value_.is_string()) fail(std::string("expected a text, got ") + typeName(value_));
         std::string s = value_.get<std::string>();
-        if (s.size() > maxLength)
-            fail("text longer than " + std::to_string(maxLength) + " characters");
+        if (s.size() > maxLength) fail("text longer than " + std::to_string(maxLength) + " characters");
         return s;
     }
 
 private:
-    void expectObject() const
-    {
-        if (!value_.is_object())
-            fail(std::string("expected an object, got ") + typeName(value_));
+    void expectObject() const {
+        if (!value_.is_object()) fail(std::string("expected an object, got ") + typeName(value_));
     }
 
-    uint64_t parseHex(const std::string& s) const
-    {
+    uint64_t parseHex(const std::string& s) const {
         if (s.size() < 3 || s.size() > 10 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X') ||
             !std::all_of(s.begin() + 2, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             fail("expected an unsigned number or a \"0x\" hexadecimal text, got \"" + s + "\"");
@@ -124,61 +98,51 @@ private:
     std::string pointer_;
 };
 
-uint32_t optionalNumber(const Node& object, const std::string& key, uint32_t fallback, uint32_t max = 0xFFFFFFFFu)
-{
+uint32_t optionalNumber(const Node& object, const std::string& key, uint32_t fallback, uint32_t max = 0xFFFFFFFFu) {
     auto node = object.find(key);
     return node ? node->number(max) : fallback;
 }
 
-bool optionalBool(const Node& object, const std::string& key, bool fallback)
-{
+bool optionalBool(const Node& object, const std::string& key, bool fallback) {
     auto node = object.find(key);
     return node ? node->boolean() : fallback;
 }
 
-std::string optionalText(const Node& object, const std::string& key, size_t maxLength, std::string fallback = {})
-{
+std::string optionalText(const Node& object, const std::string& key, size_t maxLength, std::string fallback = {}) {
     auto node = object.find(key);
     return node ? node->text(maxLength) : fallback;
 }
 
 template <typename Read>
-void readEach(const Node& root, const std::string& key, Read read)
-{
+void readEach(const Node& root, const std::string& key, Read read) {
     if (auto list = root.find(key))
-        for (const Node& element : list->elements())
-            read(element);
+        for (const Node& element : list->elements()) read(element);
 }
 
 // Widths of the identity texts in the device record, less the terminating zero.
-Identity readIdentity(const Node& object)
-{
+Identity readIdentity(const Node& object) {
     return {optionalText(object, "vendor", 8), optionalText(object, "product", 16),
             optionalText(object, "firmware", 31), optionalText(object, "name", 17)};
 }
 
-VersionStamp readVersionStamp(const Node& node)
-{
+VersionStamp readVersionStamp(const Node& node) {
     VersionStamp stamp;
     stamp.major = static_cast<uint8_t>(node.at("major").number(255));
     const Node version = node.at("version");
     const std::string chars = version.text(2);
-    if (chars.size() != 2)
-        version.fail("expected two version characters, e.g. \"7A\"");
+    if (chars.size() != 2) version.fail("expected two version characters, e.g. \"7A\"");
     stamp.first = chars[0];
     stamp.second = chars[1];
     stamp.month = static_cast<uint8_t>(optionalNumber(node, "month", 1, 12));
     stamp.day = static_cast<uint8_t>(optionalNumber(node, "day", 1, 31));
     const Node year = node.at("year");
     const uint32_t y = year.number(1980 + 255);
-    if (y < 1980)
-        year.fail("year before 1980");
+    if (y < 1980) year.fail("year before 1980");
     stamp.yearSince1980 = static_cast<uint8_t>(y - 1980);
     return stamp;
 }
 
-void readVersion(const Node& root)
-{
+void readVersion(const Node& root) {
     const Node version = root.at("version");
     const uint32_t v = version.number();
     if (v != kScenarioVersion)
@@ -186,25 +150,20 @@ void readVersion(const Node& root)
                      std::to_string(kScenarioVersion) + ")");
 }
 
-SystemInfo readSystem(const Node& node)
-{
+SystemInfo readSystem(const Node& node) {
     return {node.at("osFlags").number(), static_cast<uint8_t>(node.at("osMajor").number(255)),
             static_cast<uint8_t>(node.at("osMinor").number(255))};
 }
 
-ClockSettings readClock(const std::optional<Node>& node)
-{
-    if (!node)
-        return {};
+ClockSettings readClock(const std::optional<Node>& node) {
+    if (!node) return {};
     ClockSettings clock;
     clock.stepPerCallMs = optionalNumber(*node, "stepPerCallMs", 0);
-    if (auto rate = node->find("realTimeRate"))
-        clock.realTimeRate = rate->real();
+    if (auto rate = node->find("realTimeRate")) clock.realTimeRate = rate->real();
     return clock;
 }
 
-Channel readChannel(const Node& node)
-{
+Channel readChannel(const Node& node) {
     return {static_cast<uint8_t>(node.at("number").number(255)), optionalBool(node, "wide", false),
             static_cast<uint8_t>(optionalNumber(node, "speed", 40, 255)),
             static_cast<uint8_t>(optionalNumber(node, "ownId", 7, 255))};
@@ -213,15 +172,12 @@ Channel readChannel(const Node& node)
 // Tags name objects across the whole scenario; this keeps where each was defined.
 class TagRegistry {
 public:
-    uint32_t claim(const Node& object)
-    {
+    uint32_t claim(const Node& object) {
         const Node node = object.at("tag");
         const uint32_t tag = node.number();
-        if (tag == 0)
-            node.fail("tag 0 is reserved for the whole system");
+        if (tag == 0) node.fail("tag 0 is reserved for the whole system");
         auto [it, fresh] = places_.emplace(tag, node.pointer());
-        if (!fresh)
-            node.fail("duplicate tag " + std::to_string(tag) + ", already used at " + it->second);
+        if (!fresh) node.fail("duplicate tag " + std::to_string(tag) + ", already used at " + it->second);
         return tag;
     }
 
@@ -229,26 +185,22 @@ private:
     std::map<uint32_t, std::string> places_;
 };
 
-Controller readController(const Node& node, TagRegistry& tags)
-{
+Controller readController(const Node& node, TagRegistry& tags) {
     Controller controller;
     controller.tag = tags.claim(node);
     controller.number = static_cast<uint8_t>(node.at("number").number(255));
     controller.identity = readIdentity(node);
-    for (const Node& channel : node.at("channels").elements())
-        controller.channels.push_back(readChannel(channel));
+    for (const Node& channel : node.at("channels").elements()) controller.channels.push_back(readChannel(channel));
     return controller;
 }
 
 // Places a device on a controller's channel: address, controller index, bus flags and speed.
-void attach(Device& device, const Node& node, Model& model)
-{
+void attach(Device& device, const Node& node, Model& model) {
     const Node ref = node.at("controller");
     const uint32_t controllerTag = ref.number();
     auto it = std::find_if(model.controllers.begin(), model.controllers.end(),
                            [&](const Controller& c) { return c.tag == controllerTag; });
-    if (it == model.controllers.end())
-        ref.fail("no controller has tag " + std::to_string(controllerTag));
+    if (it == model.controllers.end()) ref.fail("no controller has tag " + std::to_string(controllerTag));
     device.controllerTag = controllerTag;
     device.controllerIndex = static_cast<uint8_t>(it - model.controllers.begin());
     device.address.hba = it->number;
@@ -268,29 +220,21 @@ void attach(Device& device, const Node& node, Model& model)
     device.transferSpeed = static_cast<uint16_t>(optionalNumber(node, "transferSpeed", device.busSpeed, 0xFFFF));
 }
 
-DeviceState readState(const Node& object)
-{
+DeviceState readState(const Node& object) {
     auto node = object.find("state");
-    if (!node)
-        return DeviceState::Optimal;
+    if (!node) return DeviceState::Optimal;
     const std::string state = node->text(16);
-    if (state == "optimal")
-        return DeviceState::Optimal;
-    if (state == "failed")
-        return DeviceState::Failed;
+    if (state == "optimal") return DeviceState::Optimal;
+    if (state == "failed") return DeviceState::Failed;
     node->fail("unknown state \"" + state + "\" (optimal or failed)");
 }
 
-SmartPage readSmartPage(const std::optional<Node>& node, const SmartPage& fallback)
-{
-    if (!node)
-        return fallback;
+SmartPage readSmartPage(const std::optional<Node>& node, const SmartPage& fallback) {
+    if (!node) return fallback;
     const auto bytes = node->elements();
-    if (bytes.size() != fallback.size())
-        node->fail("expected " + std::to_string(fallback.size()) + " parameter bytes");
+    if (bytes.size() != fallback.size()) node->fail("expected " + std::to_string(fallback.size()) + " parameter bytes");
     SmartPage page{};
-    for (size_t i = 0; i < page.size(); ++i)
-        page[i] = static_cast<uint8_t>(bytes[i].number(255));
+    for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(bytes[i].number(255));
     return page;
 }
 
@@ -299,38 +243,32 @@ SmartPage readSmartPage(const std::optional<Node>& node, const SmartPage& fallba
 constexpr SmartPage kSmartCurrent = {0x10, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
 constexpr SmartPage kSmartChangeable = {0x9D, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate)
-{
+Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
     constexpr uint32_t kSectorsPerTrack = 63;
     const uint64_t blocks = static_cast<uint64_t>(lastBlock) + 1;
     return {static_cast<uint32_t>(std::min<uint64_t>(blocks / (heads * kSectorsPerTrack), 0xFFFFFF)), heads,
             rotationRate};
 }
 
-Geometry readGeometry(const Node& disk, uint32_t lastBlock)
-{
+Geometry readGeometry(const Node& disk, uint32_t lastBlock) {
     const Geometry fallback = defaultGeometry(lastBlock, 16, 7200);
     auto node = disk.find("geometry");
-    if (!node)
-        return fallback;
+    if (!node) return fallback;
     return {optionalNumber(*node, "cylinders", fallback.cylinders, 0xFFFFFF),
             static_cast<uint8_t>(optionalNumber(*node, "heads", fallback.heads, 255)),
             static_cast<uint16_t>(optionalNumber(*node, "rotationRate", fallback.rotationRate, 0xFFFF))};
 }
 
-void readCapacity(Device& device, const Node& node)
-{
+void readCapacity(Device& device, const Node& node) {
     const Node blockSize = node.at("blockSize");
     device.blockSize = blockSize.number();
-    if (device.blockSize != 512 && device.blockSize != 4096)
-        blockSize.fail("block size must be 512 or 4096");
+    if (device.blockSize != 512 && device.blockSize != 4096) blockSize.fail("block size must be 512 or 4096");
     device.lastBlock = node.at("lastBlock").number();
     device.hostLastBlock = optionalNumber(node, "hostLastBlock", device.lastBlock);
     device.altHostLastBlock = optionalNumber(node, "altHostLastBlock", 0);
 }
 
-Device readDisk(const Node& node, Model& model, TagRegistry& tags)
-{
+Device readDisk(const Node& node, Model& model, TagRegistry& tags) {
     Device disk;
     disk.tag = tags.claim(node);
     attach(disk, node, model);
@@ -340,10 +278,8 @@ Device readDisk(const Node& node, Model& model, TagRegistry& tags)
         disk.kind = DeviceKind::HotSpare;
         disk.raidType = kRaidTypeHotSpare;
     }
-    if (optionalBool(node, "smart", false))
-        disk.capabilities |= kCapabilitySmart;
-    if (optionalBool(node, "protected", false))
-        disk.attributes |= kAttributeProtected;
+    if (optionalBool(node, "smart", false)) disk.capabilities |= kCapabilitySmart;
+    if (optionalBool(node, "protected", false)) disk.attributes |= kAttributeProtected;
     disk.partitionIndicator = optionalBool(node, "partition", false) ? 1 : 0;
     disk.inquiryFlags = static_cast<uint8_t>(optionalNumber(node, "inquiryFlags", 0, 255));
     disk.writeCache = optionalBool(node, "writeCache", false);
@@ -354,8 +290,7 @@ Device readDisk(const Node& node, Model& model, TagRegistry& tags)
     return disk;
 }
 
-Device readEnclosure(const Node& node, Model& model, TagRegistry& tags)
-{
+Device readEnclosure(const Node& node, Model& model, TagRegistry& tags) {
     Device enclosure;
     enclosure.tag = tags.claim(node);
     attach(enclosure, node, model);
@@ -373,20 +308,19 @@ Device readEnclosure(const Node& node, Model& model, TagRegistry& tags)
     } else {
         kind.fail("unknown enclosure kind \"" + name + "\" (ses or safte)");
     }
-    enclosure.capabilities = static_cast<uint16_t>(optionalNumber(node, "capabilities", enclosure.capabilities, 0xFFFF));
+    enclosure.capabilities =
+        static_cast<uint16_t>(optionalNumber(node, "capabilities", enclosure.capabilities, 0xFFFF));
     enclosure.state = readState(node);
     readEach(node, "slots", [&](const Node& ref) {
         const uint32_t tag = ref.number();
         const Device* disk = model.findDevice(tag);
-        if (disk == nullptr || !isDisk(*disk))
-            ref.fail("tag " + std::to_string(tag) + " names no disk");
+        if (disk == nullptr || !isDisk(*disk)) ref.fail("tag " + std::to_string(tag) + " names no disk");
         enclosure.slots.push_back(tag);
     });
     return enclosure;
 }
 
-Device& memberDisk(const Node& ref, Model& model)
-{
+Device& memberDisk(const Node& ref, Model& model) {
     const uint32_t tag = ref.number();
     Device* disk = model.findDevice(tag);
     if (disk == nullptr || disk->kind != DeviceKind::Disk)
@@ -397,8 +331,7 @@ Device& memberDisk(const Node& ref, Model& model)
 }
 
 // An array is presented as a logical disk; its size follows from its smallest member.
-Device readArray(const Node& node, Model& model, TagRegistry& tags)
-{
+Device readArray(const Node& node, Model& model, TagRegistry& tags) {
     Device array;
     array.kind = DeviceKind::Array;
     array.tag = tags.claim(node);
@@ -411,8 +344,7 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags)
         raidType.fail("unsupported RAID type (0, 1 or 5)");
     const Node stripe = node.at("stripeSize");
     array.stripeSize = stripe.number();
-    if (array.stripeSize == 0)
-        stripe.fail("stripe size must be at least one block");
+    if (array.stripeSize == 0) stripe.fail("stripe size must be at least one block");
     const Node members = node.at("members");
     uint32_t smallest = 0xFFFFFFFFu;
     for (const Node& ref : members.elements()) {
@@ -423,9 +355,11 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags)
         smallest = std::min(smallest, disk.lastBlock);
     }
     if (array.members.size() < minimum)
-        members.fail("RAID " + std::to_string(array.raidType) + " needs at least " + std::to_string(minimum) + " members");
-    const uint64_t dataMembers = array.raidType == 0 ? array.members.size()
-                                 : array.raidType == 1 ? 1 : array.members.size() - 1;
+        members.fail("RAID " + std::to_string(array.raidType) + " needs at least " + std::to_string(minimum) +
+                     " members");
+    const uint64_t dataMembers = array.raidType == 0   ? array.members.size()
+                                 : array.raidType == 1 ? 1
+                                                       : array.members.size() - 1;
     array.numStripes = static_cast<uint32_t>((static_cast<uint64_t>(smallest) + 1) / array.stripeSize);
     // A member reports the stripes of the array it belongs to.
     for (const uint32_t tag : array.members) {
@@ -440,17 +374,14 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags)
     return array;
 }
 
-void readEvents(const std::optional<Node>& node, Model& model)
-{
-    if (!node)
-        return;
+void readEvents(const std::optional<Node>& node, Model& model) {
+    if (!node) return;
     for (const Node& event : node->elements())
-        appendEvent(model, optionalNumber(event, "timeMs", 0), event.at("code").number(), optionalNumber(event, "tag", 0),
-                    event.at("text").text(200));
+        appendEvent(model, optionalNumber(event, "timeMs", 0), event.at("code").number(),
+                    optionalNumber(event, "tag", 0), event.at("text").text(200));
 }
 
-Model readModel(const Node& root)
-{
+Model readModel(const Node& root) {
     readVersion(root);
     Model model;
     TagRegistry tags;
@@ -463,26 +394,22 @@ Model readModel(const Node& root)
     readEach(root, "enclosures", [&](const Node& n) { model.devices.push_back(readEnclosure(n, model, tags)); });
     readEach(root, "arrays", [&](const Node& n) { model.devices.push_back(readArray(n, model, tags)); });
     for (Device& device : model.devices)
-        if (device.kind == DeviceKind::Array)
-            device.state = arrayState(model, device);
-    for (Device& device : model.devices)
-        device.status = statusFor(device.kind, device.state);
+        if (device.kind == DeviceKind::Array) device.state = arrayState(model, device);
+    for (Device& device : model.devices) device.status = statusFor(device.kind, device.state);
     readEvents(root.find("events"), model);
     return model;
 }
 
 // nlohmann's parse messages start with an "[json.exception...] " prefix; the rest names line and column.
-std::string parseProblem(const std::exception& e)
-{
+std::string parseProblem(const std::exception& e) {
     std::string what = e.what();
     const auto end = what.find("] ");
     return end == std::string::npos ? what : what.substr(end + 2);
 }
 
-} // namespace
+}  // namespace
 
-std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error)
-{
+std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());
@@ -500,8 +427,7 @@ std::optional<Model> parseScenario(std::string_view text, std::string_view sourc
     return std::nullopt;
 }
 
-std::optional<Model> loadScenarioFile(const std::string& path, std::string& error)
-{
+std::optional<Model> loadScenarioFile(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open the file";
@@ -516,4 +442,4 @@ std::optional<Model> loadScenarioFile(const std::string& path, std::string& erro
     return parseScenario(text.str(), path, error);
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -18,4 +18,4 @@ std::optional<Model> loadScenarioFile(const std::string& path, std::string& erro
 // The built-in default scenario (scenarios/default.json, embedded at build time).
 extern const char* const kDefaultScenarioText;
 
-} // namespace vrxsim
+}  // namespace vrxsim

@@ -27,8 +27,7 @@ enum class Transfer { None, In, Out };
 inline constexpr uint8_t kSenseNotReady = 0x02;
 
 // Fixed-format sense data, 18 bytes.
-Bytes fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
-{
+Bytes fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
     Bytes sense(18, 0);
     put_u8(sense, 0, 0x70);
     put_u8(sense, 2, key);
@@ -38,8 +37,7 @@ Bytes fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
     return sense;
 }
 
-Outcome readiness(const ScsiContext& c)
-{
+Outcome readiness(const ScsiContext& c) {
     const Device& d = c.device;
     const bool ready = !d.ejected && d.state != DeviceState::Failed && d.state != DeviceState::Formatting;
     return ready ? Outcome::Ok : Outcome::NotReady;
@@ -47,9 +45,8 @@ Outcome readiness(const ScsiContext& c)
 
 Outcome testUnitReady(ScsiContext& c, Bytes&) { return readiness(c); }
 
-Outcome inquiry(ScsiContext& c, Bytes& data)
-{
-    if ((c.command.cdb[1] & 0x01) != 0) // vital product data pages are not offered
+Outcome inquiry(ScsiContext& c, Bytes& data) {
+    if ((c.command.cdb[1] & 0x01) != 0)  // vital product data pages are not offered
         return Outcome::CheckCondition;
     const Device& d = c.device;
     data.assign(36, 0);
@@ -57,7 +54,7 @@ Outcome inquiry(ScsiContext& c, Bytes& data)
     put_u8(data, 2, 0x05);
     put_u8(data, 3, 0x02);
     put_u8(data, 4, 31);
-    put_u8(data, 6, d.kind == DeviceKind::SesProcessor ? 0x40 : 0x00); // EncServ
+    put_u8(data, 6, d.kind == DeviceKind::SesProcessor ? 0x40 : 0x00);  // EncServ
     put_u8(data, 7, d.inquiryFlags);
     put_padded(data, 8, 8, d.identity.vendor);
     put_padded(data, 16, 16, d.identity.product);
@@ -68,14 +65,12 @@ Outcome inquiry(ScsiContext& c, Bytes& data)
 
 // Mode parameter header (4 bytes), a block descriptor unless DBD is set, then the page; the
 // header's length byte is filled last.
-Outcome modeSense6(ScsiContext& c, Bytes& data)
-{
+Outcome modeSense6(ScsiContext& c, Bytes& data) {
     const ByteView cdb = c.command.cdb;
     const bool disableBlockDescriptors = (cdb[1] & 0x08) != 0;
     const auto control = static_cast<PageControl>(cdb[2] >> 6);
     auto page = cdb[3] == 0 ? modePage(c.device, cdb[2] & 0x3F, control) : std::nullopt;
-    if (!page)
-        return Outcome::CheckCondition;
+    if (!page) return Outcome::CheckCondition;
     data.assign(4, 0);
     if (!disableBlockDescriptors) {
         put_u8(data, 3, 8);
@@ -92,13 +87,12 @@ Outcome modeSense6(ScsiContext& c, Bytes& data)
 
 // Sense describing what is pending: a running format with its progress, a failed or ejected
 // unit; all zero past the response code when nothing is.
-Outcome requestSense(ScsiContext& c, Bytes& data)
-{
+Outcome requestSense(ScsiContext& c, Bytes& data) {
     const Device& d = c.device;
     if (d.state == DeviceState::Formatting) {
         data = fixedSense(kSenseNotReady, 0x04, 0x04);
         const uint32_t progress = static_cast<uint32_t>(formatPercent(d, c.nowMs)) * 65536 / 100;
-        put_u8(data, 15, 0x80); // sense-key specific bytes valid
+        put_u8(data, 15, 0x80);  // sense-key specific bytes valid
         put_u16be(data, 16, static_cast<uint16_t>(std::min<uint32_t>(progress, 0xFFFF)));
     } else if (d.ejected) {
         data = fixedSense(kSenseNotReady, 0x3A, 0x00);
@@ -111,8 +105,7 @@ Outcome requestSense(ScsiContext& c, Bytes& data)
     return Outcome::Ok;
 }
 
-Outcome startStopUnit(ScsiContext& c, Bytes&)
-{
+Outcome startStopUnit(ScsiContext& c, Bytes&) {
     const uint8_t flags = c.command.cdb[4];
     const bool loadEject = (flags & 0x02) != 0;
     const bool start = (flags & 0x01) != 0;
@@ -141,65 +134,52 @@ constexpr CommandEntry kCommands[] = {
     {0x1B, Transfer::None, directAccess, startStopUnit},
 };
 
-const CommandEntry* findCommand(uint8_t opcode, const Device& device)
-{
+const CommandEntry* findCommand(uint8_t opcode, const Device& device) {
     for (const CommandEntry& entry : kCommands)
-        if (entry.opcode == opcode && entry.supportedBy(device))
-            return &entry;
+        if (entry.opcode == opcode && entry.supportedBy(device)) return &entry;
     return nullptr;
 }
 
 // A data-in command must be sent with direction 0080h; a data-out one with 0040h and its data.
-Outcome checkTransfer(const ScsiCommand& command, Transfer transfer)
-{
+Outcome checkTransfer(const ScsiCommand& command, Transfer transfer) {
     using namespace scsi_request;
     if (transfer == Transfer::In && command.dataLength > 0 && command.direction != kDataIn)
         return Outcome::InvalidParameter;
-    if (transfer == Transfer::Out && command.direction != kDataOutFlag)
-        return Outcome::InvalidParameter;
+    if (transfer == Transfer::Out && command.direction != kDataOutFlag) return Outcome::InvalidParameter;
     return Outcome::Ok;
 }
 
-Outcome parseRequest(ByteView request, ScsiCommand& command)
-{
+Outcome parseRequest(ByteView request, ScsiCommand& command) {
     using namespace scsi_request;
-    if (request.size() < kDataOut)
-        return Outcome::InputTooShort;
+    if (request.size() < kDataOut) return Outcome::InputTooShort;
     command.direction = get_u16le(request, kDirection);
     command.dataLength = get_u32le(request, kDataLength);
     command.cdb = request.subspan(kCdb, kCdbLength);
-    if (command.direction != kDataIn && command.direction != kDataOutFlag)
-        return Outcome::InvalidParameter;
+    if (command.direction != kDataIn && command.direction != kDataOutFlag) return Outcome::InvalidParameter;
     if (command.direction == kDataOutFlag) {
-        if (request.size() - kDataOut < command.dataLength)
-            return Outcome::InputTooShort;
+        if (request.size() - kDataOut < command.dataLength) return Outcome::InputTooShort;
         command.dataOut = request.subspan(kDataOut, command.dataLength);
     }
     return Outcome::Ok;
 }
 
-} // namespace
+}  // namespace
 
 Outcome runScsiCommand(Model& model, Device& device, ByteView request, size_t replyCapacity, uint64_t nowMs,
-                       Bytes& reply)
-{
+                       Bytes& reply) {
     ScsiCommand command;
-    if (Outcome parsed = parseRequest(request, command); parsed != Outcome::Ok)
-        return parsed;
+    if (Outcome parsed = parseRequest(request, command); parsed != Outcome::Ok) return parsed;
     const CommandEntry* entry = findCommand(command.cdb[0], device);
-    if (entry == nullptr)
-        return Outcome::CheckCondition;
-    if (Outcome transfer = checkTransfer(command, entry->transfer); transfer != Outcome::Ok)
-        return transfer;
+    if (entry == nullptr) return Outcome::CheckCondition;
+    if (Outcome transfer = checkTransfer(command, entry->transfer); transfer != Outcome::Ok) return transfer;
     ScsiContext context{model, device, command, nowMs};
     Bytes data;
     const Outcome outcome = entry->run(context, data);
-    if (outcome != Outcome::Ok)
-        return outcome;
+    if (outcome != Outcome::Ok) return outcome;
     const size_t limit = entry->transfer == Transfer::In ? std::min<size_t>(command.dataLength, replyCapacity) : 0;
     data.resize(std::min(data.size(), limit));
     reply = std::move(data);
     return Outcome::Ok;
 }
 
-} // namespace vrxsim
+}  // namespace vrxsim

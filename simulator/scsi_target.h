@@ -18,11 +18,11 @@ inline constexpr size_t kCdbLength = 12;
 inline constexpr size_t kDataOut = 18;
 inline constexpr uint16_t kDataIn = 0x0080;
 inline constexpr uint16_t kDataOutFlag = 0x0040;
-} // namespace scsi_request
+}  // namespace scsi_request
 
 // `reply` receives the data the device returns, never more than the data length asked for nor
 // `replyCapacity`.
 Outcome runScsiCommand(Model& model, Device& device, ByteView request, size_t replyCapacity, uint64_t nowMs,
                        Bytes& reply);
 
-} // namespace vrxsim
+}  // namespace vrxsim

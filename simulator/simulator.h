@@ -44,7 +44,7 @@ public:
     uint32_t call(uint32_t engineId, uint32_t message, uint32_t tag, EngineBuffer* reply, EngineBuffer* input);
 
     void reset();
-    void replaceModel(Model model); // keeps the connection; log, faults and clock start anew
+    void replaceModel(Model model);  // keeps the connection; log, faults and clock start anew
     void addRule(FaultRule rule) { rules_.push_back(std::move(rule)); }
     void clearRules() { rules_.clear(); }
     void clearLog() { log_.clear(); }
@@ -80,4 +80,4 @@ std::mutex& simulatorLock();
 // The scenario the simulator starts from: VRXSIM_SCENARIO when set and valid, else the default.
 Model startScenario();
 
-} // namespace vrxsim
+}  // namespace vrxsim

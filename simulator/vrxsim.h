@@ -16,20 +16,20 @@
 #endif
 
 /* Statuses of the simulated engine's own. Bit 31 set: the call failed; clear: a warning. */
-#define VRXSIM_WARN_LIST_CUT 0x00000001u          /* list cut at a whole entry to fit the reply */
-#define VRXSIM_ERR_UNKNOWN_MESSAGE 0x80000101u    /* no such message code */
-#define VRXSIM_ERR_UNKNOWN_TAG 0x80000102u        /* the tag names no object */
-#define VRXSIM_ERR_NOT_CONNECTED 0x80000103u      /* engine id is not the current connection's */
-#define VRXSIM_ERR_INPUT_TOO_SHORT 0x80000104u    /* input shorter than the message needs */
-#define VRXSIM_ERR_INVALID_PARAMETER 0x80000105u  /* an input field has a value not allowed */
-#define VRXSIM_ERR_NULL_BUFFER 0x80000106u        /* reply or input buffer pointer is null */
-#define VRXSIM_ERR_WRONG_OBJECT 0x80000107u       /* message not meant for this kind of object */
-#define VRXSIM_ERR_CHECK_CONDITION 0x80000108u    /* SCSI command refused (illegal request) */
-#define VRXSIM_ERR_NOT_READY 0x80000109u          /* SCSI target not ready (formatting, failed) */
-#define VRXSIM_ERR_BUSY 0x8000010Au               /* object busy (format running, array member) */
-#define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu    /* a fixed record does not fit the reply buffer */
-#define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu   /* mode page not supported by the device */
-#define VRXSIM_ERR_INTERNAL 0x800001FFu           /* the simulator itself failed (memory) */
+#define VRXSIM_WARN_LIST_CUT 0x00000001u         /* list cut at a whole entry to fit the reply */
+#define VRXSIM_ERR_UNKNOWN_MESSAGE 0x80000101u   /* no such message code */
+#define VRXSIM_ERR_UNKNOWN_TAG 0x80000102u       /* the tag names no object */
+#define VRXSIM_ERR_NOT_CONNECTED 0x80000103u     /* engine id is not the current connection's */
+#define VRXSIM_ERR_INPUT_TOO_SHORT 0x80000104u   /* input shorter than the message needs */
+#define VRXSIM_ERR_INVALID_PARAMETER 0x80000105u /* an input field has a value not allowed */
+#define VRXSIM_ERR_NULL_BUFFER 0x80000106u       /* reply or input buffer pointer is null */
+#define VRXSIM_ERR_WRONG_OBJECT 0x80000107u      /* message not meant for this kind of object */
+#define VRXSIM_ERR_CHECK_CONDITION 0x80000108u   /* SCSI command refused (illegal request) */
+#define VRXSIM_ERR_NOT_READY 0x80000109u         /* SCSI target not ready (formatting, failed) */
+#define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
+#define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
+#define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
+#define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
 
 /* Default status of a fault rule. */
 #define VRXSIM_FAULT_STATUS 0x80000001u
@@ -45,9 +45,9 @@ typedef struct VrxSimCall {
     uint32_t message;
     uint32_t tag;
     uint32_t status;
-    const uint8_t* input;  /* the input buffer's first writeIndex bytes */
+    const uint8_t* input; /* the input buffer's first writeIndex bytes */
     uint32_t inputLength;
-    const uint8_t* reply;  /* the reply as written into the reply buffer */
+    const uint8_t* reply; /* the reply as written into the reply buffer */
     uint32_t replyLength;
 } VrxSimCall;
 
@@ -79,8 +79,8 @@ VRXSIM_API void vrxsim_clear_faults(void);
 
 /* Raw reply override: the next `count` calls (-1: every call) of `message` for `tag` (anyTag
  * nonzero: any tag) answer exactly these bytes with this status, without touching the state. */
-VRXSIM_API void vrxsim_set_raw_reply(uint32_t message, uint32_t tag, int anyTag, const uint8_t* bytes,
-                                     size_t length, uint32_t status, int count);
+VRXSIM_API void vrxsim_set_raw_reply(uint32_t message, uint32_t tag, int anyTag, const uint8_t* bytes, size_t length,
+                                     uint32_t status, int count);
 
 /* Virtual clock in milliseconds; background work (formats, builds, ...) progresses with it. */
 VRXSIM_API void vrxsim_advance_clock(uint32_t milliseconds);
@@ -89,8 +89,8 @@ VRXSIM_API uint64_t vrxsim_clock(void);
 /* State queries. Each returns 0 when the tag names no such object. */
 VRXSIM_API int vrxsim_device_status(uint32_t tag, uint8_t status[4]); /* display, flags, main, sub */
 VRXSIM_API int vrxsim_device_write_cache(uint32_t tag, int* enabled);
-VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent);    /* -1 when no format ran */
-VRXSIM_API uint32_t vrxsim_engine_id(void);                          /* 0 when not connected */
+VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent); /* -1 when no format ran */
+VRXSIM_API uint32_t vrxsim_engine_id(void);                       /* 0 when not connected */
 VRXSIM_API size_t vrxsim_event_count(void);
 
 /* One event of the log, oldest first; the text stays valid until the log changes or a reset. */

@@ -124,8 +124,7 @@ bool RegistryKey::QueryString(const char* name, char* dest, size_t room) const {
     if (handle_ == nullptr) return FailWithEmpty(dest, room);
     const std::optional<std::string> file = ReadRegistryFile();
     if (!file) return FailWithEmpty(dest, room);
-    const std::optional<std::string> value =
-        FindRegistryString(*file, KeyPathOf(handle_), name != nullptr ? name : "");
+    const std::optional<std::string> value = FindRegistryString(*file, KeyPathOf(handle_), name != nullptr ? name : "");
     if (!value) return FailWithEmpty(dest, room);
     return CopyWithTerminator(*value, dest, room);
 }
@@ -176,9 +175,7 @@ void* LoadLibrary(const char* path) {
     return ::dlopen(PosixPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* FindSymbol(void* library, const char* name) {
-    return library != nullptr ? ::dlsym(library, name) : nullptr;
-}
+void* FindSymbol(void* library, const char* name) { return library != nullptr ? ::dlsym(library, name) : nullptr; }
 
 void FreeLibrary(void* library) {
     if (library != nullptr) ::dlclose(library);

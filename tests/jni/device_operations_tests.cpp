@@ -62,16 +62,28 @@ TEST_F(DeviceOperationTest, EachOperationSendsItsMessageAndInput) {
     } cases[] = {
         {"nOptimizeDrive", [&] { return jlong{Optimize(257)}; }, 1, {{msg::kSetDeviceState, 257, {0x00}}}},
         {"nFailDrive", [&] { return jlong{Fail(263)}; }, 1, {{msg::kSetDeviceState, 263, {0x03}}}},
-        {"nEjectMedia", [&] { return jlong{Eject(513)}; }, 1,
+        {"nEjectMedia",
+         [&] { return jlong{Eject(513)}; },
+         1,
          {{msg::kScsiPassThru, 513, PassThru(0x0040, 0, {0x1B, 0x01, 0x00, 0x00, 0x02})}}},
-        {"nTestUnitReady", [&] { return jlong{TestUnitReady(257)}; }, 0,
+        {"nTestUnitReady",
+         [&] { return jlong{TestUnitReady(257)}; },
+         0,
          {{msg::kScsiPassThru, 257, PassThru(0x0080, 0, {})}}},
         {"nFormatProgress", [&] { return Progress(257); }, 100, {{msg::kScsiPassThru, 257, kRequestSense}}},
-        {"nDeviceSmartInfo", [&] { return jlong{Smart(257, LongArray(std::vector<jlong>(8)).get())}; }, 1,
+        {"nDeviceSmartInfo",
+         [&] { return jlong{Smart(257, LongArray(std::vector<jlong>(8)).get())}; },
+         1,
          {{msg::kScsiPassThru, 257, kSmartSense}}},
-        {"nGetDevCapacity", [&] { return jlong{Capacity(257)}; }, 2048,
+        {"nGetDevCapacity",
+         [&] { return jlong{Capacity(257)}; },
+         2048,
          {{msg::kUpdateStatus, 257, {}}, {msg::kGetInfo, 257, {}}}},
-        {"nSetCacheSettings", [&] { return jlong{SetCache(257, {0, 1, 0, 0, 0})}; }, 0,
+        {"nSetCacheSettings",
+         [&] {
+             return jlong{SetCache(257, {0, 1, 0, 0, 0})};
+         },
+         0,
          {{msg::kWriteModePage, 257, CachePageInput(0x04)}}},
         {"nBlinkDrive", [&] { return jlong{Blink(257)}; }, 1, {{msg::kUpdateStatus, 257, {}}}},
         {"nFormatDrive", [&] { return jlong{Format(258)}; }, 0, {{msg::kFormatDevice, 258, {0x00, 0x02}}}},
@@ -103,12 +115,20 @@ TEST_F(DeviceOperationTest, EngineFailuresReachTheResults) {
         {"nFormatDrive, a warning status", "message=91 status=3", [&] { return jlong{Format(257)}; }, 3, {}},
         // The status unchanged: bit 31 makes the int negative.
         {"nTestUnitReady", "message=88", [&] { return jlong{TestUnitReady(257)}; }, kStatusBit31, {}},
-        {"nFormatProgress", "message=88", [&] { return Progress(257); }, -1,
+        {"nFormatProgress",
+         "message=88",
+         [&] { return Progress(257); },
+         -1,
          {"JNI.nFormatProgress(): Get Progress of format failed, error 80000005"}},
         {"nGetDevCapacity, status refresh", "message=86", [&] { return jlong{Capacity(257)}; }, 0, {}},
         {"nGetDevCapacity, device record", "message=70", [&] { return jlong{Capacity(257)}; }, 0, {}},
-        {"nSetCacheSettings", "message=123 status=0x80000105", [&] { return jlong{SetCache(257, {0, 1, 0, 0, 0})}; },
-         0x105, {"JNI.nSetCacheSettings(): CACHING_PAGE setting failed, error 80000105"}},
+        {"nSetCacheSettings",
+         "message=123 status=0x80000105",
+         [&] {
+             return jlong{SetCache(257, {0, 1, 0, 0, 0})};
+         },
+         0x105,
+         {"JNI.nSetCacheSettings(): CACHING_PAGE setting failed, error 80000105"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +164,8 @@ TEST_F(DeviceOperationTest, FailAndOptimizeChangeTheDriveAndItsArray) {
     EXPECT_EQ(TestUnitReady(259), 0);
     ASSERT_TRUE(GetDevInfo(384));
     EXPECT_TRUE(Stored().Bool("isOptimal"));
-    EXPECT_EQ(SentCalls(msg::kSetDeviceState), (std::vector<Sent>{{msg::kSetDeviceState, 259, {0x03}},
-                                                                   {msg::kSetDeviceState, 259, {0x00}}}));
+    EXPECT_EQ(SentCalls(msg::kSetDeviceState),
+              (std::vector<Sent>{{msg::kSetDeviceState, 259, {0x03}}, {msg::kSetDeviceState, 259, {0x00}}}));
 }
 
 TEST_F(DeviceOperationTest, FormatProgressFollowsTheRunningFormat) {
@@ -175,7 +195,8 @@ TEST_F(DeviceOperationTest, FormatProgressReadsSenseByte2) {
         {"three bytes, nothing pending", {0x70, 0x00, 0x00}, 100},
         {"not ready", {0x70, 0x00, 0x02, 0x00}, -1},
         {"a flag without sense key", {0x70, 0x00, 0x80, 0x00}, -1},
-        {"full sense, nothing pending", {0x70, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"full sense, nothing pending",
+         {0x70, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          100},
     };
     for (const Case& c : cases) {
@@ -235,13 +256,14 @@ TEST_F(DeviceOperationTest, CapacityCountsTheHostSpace) {
         jint tag, capacity;
     } cases[] = {
         // The host end at 90 lies below the last block at 94.
-        {"host end below the last block", [&] {
+        {"host end below the last block",
+         [&] {
              Serve(msg::kGetInfo, 257,
                    DeviceRecordBuilder::Disk(257).U32(kHostLastBlock, 4194303).U32(kLastBlock, 8388607));
-         }, 257, 2048},
-        {"the alternative host end is not used", [&] {
-             Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kAltHostLastBlock, 2097151));
-         }, 257, 2048},
+         },
+         257, 2048},
+        {"the alternative host end is not used",
+         [&] { Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kAltHostLastBlock, 2097151)); }, 257, 2048},
         {"4096-byte blocks", [] {}, 263, 2048},
         {"scenario disk with a host end of its own", [] {}, 258, 8682},
     };

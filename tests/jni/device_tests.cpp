@@ -89,31 +89,61 @@ TEST_F(DeviceInfoTest, TheDefaultScenarioDevices) {
         std::vector<std::pair<const char*, jint>> ints;
         std::vector<std::pair<const char*, bool>> bools;
     } cases[] = {
-        {258, 0,
-         {{"syncXfer", 16}, {"linkedCmd", 8}, {"cmdQue", 2}, {"capacity", 8683}, {"reservedSpaceAtEnd", 2048},
-          {"numOfHeads", 12}, {"numOfCylinders", 7501}, {"rotationRate", 10025}, {"smartDrive", 0}, {"addrId", 1}},
+        {258,
+         0,
+         {{"syncXfer", 16},
+          {"linkedCmd", 8},
+          {"cmdQue", 2},
+          {"capacity", 8683},
+          {"reservedSpaceAtEnd", 2048},
+          {"numOfHeads", 12},
+          {"numOfCylinders", 7501},
+          {"rotationRate", 10025},
+          {"smartDrive", 0},
+          {"addrId", 1}},
          {{"readCache", true}, {"writeCache", false}, {"osPartExists", false}}},
-        {259, 0,
+        {259,
+         0,
          {{"raidParentTag", 384}, {"addrId", 2}},
          {{"isArray", true}, {"allowFailure", true}, {"isHotSpare", false}, {"isOptimal", true}}},
-        {262, 0,
+        {262,
+         0,
          {{"raidType", 0xFE}, {"addrBusNum", 1}, {"addrId", 1}, {"busSpeed", 80}, {"numOfHeads", 16}},
          {{"attributesSupported", true}, {"isHotSpare", false}, {"isArray", false}}},
         // 524288 blocks of 4096 bytes; the alternative host end 524031 wins over 524287.
-        {263, 0,
-         {{"blockSize", 4096}, {"capacity", 2048}, {"reservedSpaceAtEnd", 256}, {"smartDrive", 1}, {"syncXfer", 0},
-          {"cmdQue", 2}, {"numOfHeads", 4}, {"numOfCylinders", 32768}, {"rotationRate", 5400}},
+        {263,
+         0,
+         {{"blockSize", 4096},
+          {"capacity", 2048},
+          {"reservedSpaceAtEnd", 256},
+          {"smartDrive", 1},
+          {"syncXfer", 0},
+          {"cmdQue", 2},
+          {"numOfHeads", 4},
+          {"numOfCylinders", 32768},
+          {"rotationRate", 5400}},
          {}},
-        {264, 13,
+        {264,
+         13,
          {{"addrId", 15}, {"numOfHeads", 0}},
          {{"isSes", true}, {"isSafte", false}, {"attributesSupported", false}, {"readCache", false}}},
-        {265, 3,
+        {265,
+         3,
          {{"addrBusNum", 1}, {"addrId", 6}},
          {{"isSafte", true}, {"isSes", false}, {"attributesSupported", false}}},
         {384, 0, {{"raidType", 5}, {"stripeSize", 64}, {"numStripes", 0}}, {{"isArray", false}}},
-        {513, 0,
-         {{"addrHbaNum", 1}, {"hbaIndex", 1}, {"hbaTag", 512}, {"managerTag", 512}, {"busWidth", 8}, {"busSpeed", 40},
-          {"xferSpeed", 40}, {"syncXfer", 0}, {"cmdQue", 0}, {"capacity", 1024}},
+        {513,
+         0,
+         {{"addrHbaNum", 1},
+          {"hbaIndex", 1},
+          {"hbaTag", 512},
+          {"managerTag", 512},
+          {"busWidth", 8},
+          {"busSpeed", 40},
+          {"xferSpeed", 40},
+          {"syncXfer", 0},
+          {"cmdQue", 0},
+          {"capacity", 1024}},
          {{"isProtected", true}}},
     };
     for (const Case& c : cases) {
@@ -193,10 +223,10 @@ TEST_F(DeviceInfoTest, CapacityIsUnsigned32BitArithmeticOverBlocksAndBlockSize) 
     } cases[] = {
         {512, 4194303, 2048, 512},
         {4096, 4194303, 16384, 4096},
-        {512, 0xFFFFFFFF, 0, 512},              // last block + 1 wraps to 0
-        {0x02000200, 4194303, 2048, 0x0200},    // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
+        {512, 0xFFFFFFFF, 0, 512},            // last block + 1 wraps to 0
+        {0x02000200, 4194303, 2048, 0x0200},  // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
         {0x00010200, 4194303, 2048 * 129, 0x0200},
-        {256, 4194303, 0, 256},                 // below 512 bytes a block counts for nothing
+        {256, 4194303, 0, 256},  // below 512 bytes a block counts for nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.blockSize << " x " << c.lastBlock);
@@ -221,8 +251,10 @@ TEST_F(DeviceInfoTest, ReservedSpacePrefersTheAlternativeHostEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.last << " " << c.host << " " << c.alternative);
         Serve(msg::kGetInfo, 257,
-              DeviceRecordBuilder::Disk(257).U32(kLastBlock, c.last).U32(kHostLastBlock, c.host).U32(
-                  kAltHostLastBlock, c.alternative));
+              DeviceRecordBuilder::Disk(257)
+                  .U32(kLastBlock, c.last)
+                  .U32(kHostLastBlock, c.host)
+                  .U32(kAltHostLastBlock, c.alternative));
         ASSERT_TRUE(GetDevInfo(257));
         EXPECT_EQ(Stored().Int("reservedSpaceAtEnd"), c.reserved);
     }
@@ -235,10 +267,7 @@ TEST_F(DeviceInfoTest, EnclosureProcessorsByTypeAndCapabilityBits) {
         jint smart;
     } cases[] = {
         {13, 0, true, false, 0},  // enclosure services type without the SES bit
-        {0, kSes, true, false, 0},
-        {3, kSafte, false, true, 0},
-        {0, kSmart, false, false, 1},
-        {0, 0, false, false, 0},
+        {0, kSes, true, false, 0}, {3, kSafte, false, true, 0}, {0, kSmart, false, false, 1}, {0, 0, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " capabilities " << c.capabilities);
@@ -349,9 +378,9 @@ TEST_F(DeviceInfoTest, GeometryAndCachingAreAskedOfDisksUnlessARaidMemberMapsTo4
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim().ClearLog();
-        Serve(msg::kGetInfo, 257,
-              DeviceRecordBuilder::Disk(257).Type(c.type).RaidType(c.raidType).Status(c.display, c.flags, c.main,
-                                                                                       c.sub));
+        Serve(
+            msg::kGetInfo, 257,
+            DeviceRecordBuilder::Disk(257).Type(c.type).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
         if (c.refreshFails) sim().AddFault("message=86 status=0x80000102");
         ASSERT_TRUE(GetDevInfo(257));
         const DevInfoRef info = Stored();

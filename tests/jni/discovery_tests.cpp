@@ -93,8 +93,9 @@ TEST_F(DiscoveryTest, AFailedRescanStopsBeforeTheList) {
     sim().AddFault("message=20 status=0x80000007");
     EXPECT_FALSE(IdPhysicals(0, false, true));
     EXPECT_TRUE(sim().CallsOf(MSG_ID_PHYSICALS).empty());
-    EXPECT_EQ(proc().Traces(), (std::vector<std::string>{"JNI.nIdPhysicals(): Doing Rescan...",
-                                                         "JNI.nIdPhysicals(): Call to enjin for system rescan failed."}));
+    EXPECT_EQ(proc().Traces(),
+              (std::vector<std::string>{"JNI.nIdPhysicals(): Doing Rescan...",
+                                        "JNI.nIdPhysicals(): Call to enjin for system rescan failed."}));
 }
 
 TEST_F(DiscoveryTest, FailuresNameTheirMessageAndKeepTheOldList) {
@@ -108,12 +109,11 @@ TEST_F(DiscoveryTest, FailuresNameTheirMessageAndKeepTheOldList) {
     EXPECT_FALSE(IdLogicals(-2));
     sim().AddFault("message=28 status=0xC0000004");
     EXPECT_FALSE(IdComponents(-2));
-    EXPECT_EQ(proc().Traces(),
-              (std::vector<std::string>{
-                  "JNI.nIdPhysicals(): MSG_ID_PHYSICALS for tag -2 failed, error = 0x80000004.\n",
-                  "JNI.nIdPhysicals(): MSG_ID_ALL_PHYSICALS for tag -2 failed, error = 0x80000004.\n",
-                  "JNI.nIdLogicals(): MSG_ID_LOGICALS for tag -2 failed, error = 0x80000004.",
-                  "JNI.nGetEncInfo(): MSG_ID_COMPONENTS for tag -2 failed, error = 0xc0000004. "}));
+    EXPECT_EQ(proc().Traces(), (std::vector<std::string>{
+                                   "JNI.nIdPhysicals(): MSG_ID_PHYSICALS for tag -2 failed, error = 0x80000004.\n",
+                                   "JNI.nIdPhysicals(): MSG_ID_ALL_PHYSICALS for tag -2 failed, error = 0x80000004.\n",
+                                   "JNI.nIdLogicals(): MSG_ID_LOGICALS for tag -2 failed, error = 0x80000004.",
+                                   "JNI.nGetEncInfo(): MSG_ID_COMPONENTS for tag -2 failed, error = 0xc0000004. "}));
     EXPECT_EQ(List(), before);
 }
 
@@ -126,7 +126,15 @@ TEST_F(DiscoveryTest, ListRepliesOfEveryShape) {
         std::vector<jint> list;
     } cases[] = {
         {"three entries, signed tags", ListReply({7, 0xFFFFFFFE, 0x80000000}), 0, true, {7, -2, INT32_MIN}},
-        {"a cut last entry is ignored", [] { auto r = ListReply({9, 10}); r.resize(10); return r; }(), 0, true, {9}},
+        {"a cut last entry is ignored",
+         [] {
+             auto r = ListReply({9, 10});
+             r.resize(10);
+             return r;
+         }(),
+         0,
+         true,
+         {9}},
         {"a warning status still gives the list", ListReply({11, 12}), 1, true, {11, 12}},
         {"five bytes hold no entry", {1, 2, 3, 4, 5}, 0, false, {}},
         {"an empty reply", {}, 0, false, {}},
@@ -217,8 +225,8 @@ TEST_F(SysInfoTest, ShortRepliesReadAsZero) {
     } cases[] = {
         {"an empty driver signature", {}, SystemReply(0x00080004, 1, 2), "0.", "Windows NT"},
         {"a zero second character", SignatureReply(3, '7', 0), SystemReply(0x20080000, 1, 2), "3.7", "Windows 95"},
-        {"a 26-byte signature and a 19-byte system record", SignatureReply(3, '7', 'A'),
-         std::vector<uint8_t>(19, 0), "3.", "Unknown OS"},
+        {"a 26-byte signature and a 19-byte system record", SignatureReply(3, '7', 'A'), std::vector<uint8_t>(19, 0),
+         "3.", "Unknown OS"},
     };
     cases[2].driverReply.resize(26);
     std::fill_n(cases[2].systemReply.begin(), 16, 0xFF);

@@ -102,7 +102,7 @@ TEST_F(StartupTest, ARejectedVersionIsReportedAndNotLoaded) {
     RegistryFile registry(directory.path());
     EXPECT_EQ(proc().Init(true), 3);
     EXPECT_EQ(proc().LogLines(), (LogLines{{"Engine Ver: 2..5 - 12/24/2026", false},
-                                          {"The Engine version is not valid for this plugin.", true}}));
+                                           {"The Engine version is not valid for this plugin.", true}}));
     EXPECT_EQ(proc().VersionMismatches(), std::vector<std::string>{"2..5"});
     EXPECT_TRUE(proc().Traces().empty());
 }
@@ -111,8 +111,8 @@ TEST_F(StartupTest, ALibraryThatDoesNotLoadProbesTheDriver) {
     EngineDirectory directory(SignatureFile(3, '7', 'b'));
     RegistryFile registry(directory.path());
     EXPECT_EQ(proc().Init(true), 2);
-    EXPECT_EQ(proc().LogLines(), (LogLines{{"Engine Ver: 3.7b - 12/24/2026", false},
-                                          {"Load of vrxeng32.dll failed!", true}}));
+    EXPECT_EQ(proc().LogLines(),
+              (LogLines{{"Engine Ver: 3.7b - 12/24/2026", false}, {"Load of vrxeng32.dll failed!", true}}));
     EXPECT_EQ(proc().Traces(), std::vector<std::string>{"Engine version is valid"});
 }
 
@@ -172,8 +172,7 @@ TEST_F(ConnectionTest, AFailingConnectIsReported) {
 TEST_F(ConnectionTest, AFailingRescanDisconnects) {
     sim().AddFault("message=20 status=7");
     EXPECT_FALSE(proc().Connect());
-    EXPECT_EQ(proc().LogLines(),
-              (LogLines{{"Cannot connect to Engine: MSG_IO_SCAN_SYSTEM failed, rtn = 0x7", true}}));
+    EXPECT_EQ(proc().LogLines(), (LogLines{{"Cannot connect to Engine: MSG_IO_SCAN_SYSTEM failed, rtn = 0x7", true}}));
     ASSERT_EQ(sim().CallsOf(MSG_DISCONNECT).size(), 1u);
     // The id is gone: the next message goes out with engine id 0.
     proc().Disconnect();

@@ -19,7 +19,8 @@ std::string QueryString(const char* key, const char* name, size_t room = 255) {
     RegistryKey registryKey;
     if (!registryKey.Open(key)) return "<no key>";
     std::string value(room, 'x');
-    if (!registryKey.QueryString(name, value.data(), room)) return value[0] == '\0' ? "<failed>" : "<failed, dest not empty>";
+    if (!registryKey.QueryString(name, value.data(), room))
+        return value[0] == '\0' ? "<failed>" : "<failed, dest not empty>";
     return value.c_str();
 }
 

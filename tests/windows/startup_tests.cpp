@@ -98,17 +98,22 @@ TEST_P(LoadEngineResultTest, ResultAndFailureTexts) {
 const std::string kNoSignature = "Cannot find a valid Engine signature";
 const std::string kLoadFailed = "Load of vrxeng32.dll failed!";
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadEngineResultTest, testing::Values(
-    StartupCase{"simulator", Engine::Simulator, Driver::None, 0, {}},
-    StartupCase{"unregistered with driver", Engine::Unregistered, Driver::FilePresent, 1, {}},
-    StartupCase{"unregistered without driver", Engine::Unregistered, Driver::None, 2, {}},
-    StartupCase{"unregistered, driver file absent", Engine::Unregistered, Driver::FileAbsent, 2, {}},
-    StartupCase{"no engine file", Engine::NoFile, Driver::FilePresent, 1, {kNoSignature}},
-    StartupCase{"rejected version", Engine::RejectedVersion, Driver::FilePresent, 3,
-                {"The Engine version is not valid for this plugin."}},
-    StartupCase{"not a library", Engine::NotALibrary, Driver::None, 2, {kLoadFailed}},
-    StartupCase{"not a library, with driver", Engine::NotALibrary, Driver::FilePresent, 1, {kLoadFailed}},
-    StartupCase{"no VRX_Engine", Engine::NoEntry, Driver::FilePresent, 3, {"Cannot bind VRX_Engine()"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadEngineResultTest,
+    testing::Values(
+        StartupCase{"simulator", Engine::Simulator, Driver::None, 0, {}},
+        StartupCase{"unregistered with driver", Engine::Unregistered, Driver::FilePresent, 1, {}},
+        StartupCase{"unregistered without driver", Engine::Unregistered, Driver::None, 2, {}},
+        StartupCase{"unregistered, driver file absent", Engine::Unregistered, Driver::FileAbsent, 2, {}},
+        StartupCase{"no engine file", Engine::NoFile, Driver::FilePresent, 1, {kNoSignature}},
+        StartupCase{"rejected version",
+                    Engine::RejectedVersion,
+                    Driver::FilePresent,
+                    3,
+                    {"The Engine version is not valid for this plugin."}},
+        StartupCase{"not a library", Engine::NotALibrary, Driver::None, 2, {kLoadFailed}},
+        StartupCase{"not a library, with driver", Engine::NotALibrary, Driver::FilePresent, 1, {kLoadFailed}},
+        StartupCase{"no VRX_Engine", Engine::NoEntry, Driver::FilePresent, 3, {"Cannot bind VRX_Engine()"}}),
     [](const testing::TestParamInfo<StartupCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name) {

@@ -112,7 +112,8 @@ void WineRegistryTest::ImportFile(const std::string& path) {
 
 void WineRegistryTest::CreateSystemFile(const std::string& relative) {
     const std::string path = SystemDirectory() + relative;
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
     CloseHandle(file);
     systemFiles_.push_back(path);

@@ -30,8 +30,8 @@ inline std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 // The input block of MSG_SCSI_PASS_THRU as the tests expect it: direction, data length, and the
 // command block padded with zeros to 12 bytes.
 inline Bytes PassThru(uint16_t direction, uint32_t length, const Bytes& cdb) {
-    Bytes block = {static_cast<uint8_t>(direction), static_cast<uint8_t>(direction >> 8),
-                   static_cast<uint8_t>(length),    static_cast<uint8_t>(length >> 8),
+    Bytes block = {static_cast<uint8_t>(direction),    static_cast<uint8_t>(direction >> 8),
+                   static_cast<uint8_t>(length),       static_cast<uint8_t>(length >> 8),
                    static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
     block.insert(block.end(), cdb.begin(), cdb.end());
     block.resize(18, 0);

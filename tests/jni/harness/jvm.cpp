@@ -87,9 +87,7 @@ bool TakeException(const char* className) {
 }
 
 jint IntField(jobject object, const char* name) { return Env()->GetIntField(object, FieldId(object, name, "I")); }
-jshort ShortField(jobject object, const char* name) {
-    return Env()->GetShortField(object, FieldId(object, name, "S"));
-}
+jshort ShortField(jobject object, const char* name) { return Env()->GetShortField(object, FieldId(object, name, "S")); }
 jbyte ByteField(jobject object, const char* name) { return Env()->GetByteField(object, FieldId(object, name, "B")); }
 jlong LongField(jobject object, const char* name) { return Env()->GetLongField(object, FieldId(object, name, "J")); }
 bool BoolField(jobject object, const char* name) {

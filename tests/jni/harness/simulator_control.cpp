@@ -50,8 +50,12 @@ std::vector<EngineCall> Simulator::Calls() const {
     for (size_t i = 0; i < callCount_(); ++i) {
         VrxSimCall call{};
         if (!callAt_(i, &call)) break;
-        calls.push_back({call.engineId, call.message, call.tag, call.status,
-                         {call.input, call.input + call.inputLength}, {call.reply, call.reply + call.replyLength}});
+        calls.push_back({call.engineId,
+                         call.message,
+                         call.tag,
+                         call.status,
+                         {call.input, call.input + call.inputLength},
+                         {call.reply, call.reply + call.replyLength}});
     }
     return calls;
 }

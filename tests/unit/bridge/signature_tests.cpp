@@ -27,8 +27,8 @@ std::vector<uint8_t> Record(uint8_t major, char c1, char c2) {
 class SignatureFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::vector<uint8_t>& bytes) {
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path_.string();
     }
     void TearDown() override { std::filesystem::remove(path_); }
@@ -41,9 +41,10 @@ protected:
         return bytes;
     }
 
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                  ("vrx-signature-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() /
+        ("vrx-signature-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(SignatureFileTest, FindsTheRecordWhereverItLies) {
@@ -117,9 +118,9 @@ TEST(EngineVersionTest, AcceptsMajorAboveTwoWithALetterOrDigit) {
         bool accepted;
         const char* text;
     } cases[] = {
-        {2, '.', '5', false, "2..5"}, {3, '7', 'A', true, "3.7A"}, {3, '7', 'b', true, "3.7b"},
-        {3, '7', '0', true, "3.70"},  {3, '7', 'z', true, "3.7z"}, {3, '7', 0, false, "3.7"},
-        {3, '7', '!', false, "3.7!"}, {3, '7', '[', false, "3.7["}, {3, '7', 0xC1, false, nullptr},
+        {2, '.', '5', false, "2..5"}, {3, '7', 'A', true, "3.7A"},     {3, '7', 'b', true, "3.7b"},
+        {3, '7', '0', true, "3.70"},  {3, '7', 'z', true, "3.7z"},     {3, '7', 0, false, "3.7"},
+        {3, '7', '!', false, "3.7!"}, {3, '7', '[', false, "3.7["},    {3, '7', 0xC1, false, nullptr},
         {0, '9', '9', false, "0.99"}, {255, 'Z', 'Z', true, "255.ZZ"},
     };
     for (const Case& c : cases) {

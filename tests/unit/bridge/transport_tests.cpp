@@ -93,7 +93,7 @@ TEST(EngineBufferTest, AllocateReplacesOrKeeps) {
 TEST(TagListTest, LoadsWholeEntriesInOrder) {
     auto buffer = MakeBuffer(64);
     FillReply(*buffer, {0x10, 0, 0, 0, 0xAA, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xBB, 0, 0x30});  // 13 bytes
-    buffer->readIndex = 9;  // plays no part
+    buffer->readIndex = 9;                                                                // plays no part
     TagList list(30);
     ASSERT_EQ(list.Load(buffer.get()), 0u);
     ASSERT_EQ(list.count(), 2);

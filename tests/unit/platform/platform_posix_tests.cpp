@@ -83,8 +83,8 @@ TEST_F(PosixPlatformTest, QueryStringNeedsRoomForTheWholeValueAndTerminator) {
     EXPECT_TRUE(key.QueryString("Path", dest, fits));
     EXPECT_STREQ(dest, "/opt/vrx");
 
-    for (const auto& [name, room] : {std::pair{"Path", fits - 1}, std::pair{"Count", sizeof dest},
-                                     std::pair{"Missing", sizeof dest}}) {
+    for (const auto& [name, room] :
+         {std::pair{"Path", fits - 1}, std::pair{"Count", sizeof dest}, std::pair{"Missing", sizeof dest}}) {
         std::fill(std::begin(dest), std::end(dest), 'x');
         EXPECT_FALSE(key.QueryString(name, dest, room)) << name;
         EXPECT_STREQ(dest, "") << name;

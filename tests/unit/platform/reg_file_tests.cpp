@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"UTF-8 byte order mark", "\xEF\xBB\xBF" + VrxSection("\"Path\"=\"x\""), kKey, "Path", "x"},
         FindCase{"no header", "[" + kKey + "]\n\"Path\"=\"x\"\n", kKey, "Path", std::nullopt},
         FindCase{"unknown header", "REGEDIT5\n[" + kKey + "]\n\"Path\"=\"x\"\n", kKey, "Path", std::nullopt},
-        FindCase{"UTF-16LE", std::string("\xFF\xFE" "R\0E\0G\0", 8), kKey, "Path", std::nullopt},
+        FindCase{"UTF-16LE",
+                 std::string("\xFF\xFE"
+                             "R\0E\0G\0",
+                             8),
+                 kKey, "Path", std::nullopt},
         FindCase{"NUL byte in the file", VrxSection(std::string("\"Path\"=\"a\0b\"\n", 13)), kKey, "Path",
                  std::nullopt},
         FindCase{"empty file", "", kKey, "Path", std::nullopt},
@@ -66,14 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"dword is not a string", VrxSection("\"Path\"=dword:00000001\n"), kKey, "Path", std::nullopt},
         FindCase{"expandable string is not read", VrxSection("\"Path\"=hex(2):25,00,00,00\n"), kKey, "Path",
                  std::nullopt},
-        FindCase{"hex continuation lines are skipped",
-                 VrxSection("\"Bin\"=hex:01,02,\\\n  03\n\"Path\"=\"x\"\n"), kKey, "Path", "x"},
+        FindCase{"hex continuation lines are skipped", VrxSection("\"Bin\"=hex:01,02,\\\n  03\n\"Path\"=\"x\"\n"), kKey,
+                 "Path", "x"},
         // Comments and structure.
-        FindCase{"comment line", VrxSection("; \"Path\"=\"commented\"\n\"Other\"=\"y\"\n"), kKey, "Path",
-                 std::nullopt},
+        FindCase{"comment line", VrxSection("; \"Path\"=\"commented\"\n\"Other\"=\"y\"\n"), kKey, "Path", std::nullopt},
         FindCase{"comment does not end the section", VrxSection("; note\n\"Path\"=\"x\"\n"), kKey, "Path", "x"},
-        FindCase{"value before any section", Regedit4("\"Path\"=\"x\"\n[" + kKey + "]\n"), kKey, "Path",
-                 std::nullopt},
+        FindCase{"value before any section", Regedit4("\"Path\"=\"x\"\n[" + kKey + "]\n"), kKey, "Path", std::nullopt},
         FindCase{"value of the first of two sections", kTwoSections, kKey, "Path", "/first"},
         FindCase{"value of the second of two sections", kTwoSections, kKey + "\\Sub", "Path", "/second"},
         FindCase{"parent key has no value of its child", kTwoSections, "HKEY_LOCAL_MACHINE\\Software", "Path",
@@ -81,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"the last setting counts", VrxSection("\"Path\"=\"old\"\n\"Path\"=\"new\"\n"), kKey, "Path", "new"},
         FindCase{"a deletion removes the value", VrxSection("\"Path\"=\"old\"\n\"Path\"=-\n"), kKey, "Path",
                  std::nullopt},
-        FindCase{"values of a deleted key are not read", Regedit4("[-" + kKey + "]\n\"Path\"=\"x\"\n"), kKey,
-                 "Path", std::nullopt},
+        FindCase{"values of a deleted key are not read", Regedit4("[-" + kKey + "]\n\"Path\"=\"x\"\n"), kKey, "Path",
+                 std::nullopt},
         // Malformed lines: never a partial value.
         FindCase{"unterminated section ends the previous one",
                  VrxSection("\"A\"=\"1\"\n[HKEY_LOCAL_MACHINE\\Other\n\"Path\"=\"x\"\n"), kKey, "Path", std::nullopt},
@@ -116,17 +118,15 @@ const std::string kServices = Regedit4("[HKEY_LOCAL_MACHINE\\System\\Services\\v
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HasRegistryKeyTest,
-    testing::Values(KeyCase{"section", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrxi2o", true},
-                    KeyCase{"case and trailing backslash", kServices, "hkey_local_machine\\system\\SERVICES\\VRXI2O\\",
-                            true},
-                    KeyCase{"ancestor of a section", kServices, "HKEY_LOCAL_MACHINE\\System", true},
-                    KeyCase{"a name prefix is not an ancestor", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrx",
-                            false},
-                    KeyCase{"child of a section", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrxi2o\\Enum",
-                            false},
-                    KeyCase{"absent", kServices, "HKEY_LOCAL_MACHINE\\Software", false},
-                    KeyCase{"deletion section", Regedit4("[-HKEY_LOCAL_MACHINE\\Software\\Vrx]\n"), kKey, false},
-                    KeyCase{"no header", "[" + kKey + "]\n", kKey, false}));
+    testing::Values(
+        KeyCase{"section", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrxi2o", true},
+        KeyCase{"case and trailing backslash", kServices, "hkey_local_machine\\system\\SERVICES\\VRXI2O\\", true},
+        KeyCase{"ancestor of a section", kServices, "HKEY_LOCAL_MACHINE\\System", true},
+        KeyCase{"a name prefix is not an ancestor", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrx", false},
+        KeyCase{"child of a section", kServices, "HKEY_LOCAL_MACHINE\\System\\Services\\vrxi2o\\Enum", false},
+        KeyCase{"absent", kServices, "HKEY_LOCAL_MACHINE\\Software", false},
+        KeyCase{"deletion section", Regedit4("[-HKEY_LOCAL_MACHINE\\Software\\Vrx]\n"), kKey, false},
+        KeyCase{"no header", "[" + kKey + "]\n", kKey, false}));
 
 }  // namespace
 }  // namespace vrx::platform

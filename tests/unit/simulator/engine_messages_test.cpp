@@ -9,8 +9,7 @@ namespace {
 
 using SimConnectionTest = SimTest;
 
-TEST_F(SimConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime)
-{
+TEST_F(SimConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime) {
     Reply r = sendAs(0, MSG_CONNECT, 0, le16(1));
     ASSERT_EQ(r.status, 0u);
     ASSERT_EQ(r.bytes.size(), 8u);
@@ -21,8 +20,7 @@ TEST_F(SimConnectionTest, ConnectAnswersWordFourAndANewNonzeroIdEachTime)
     EXPECT_EQ(vrxsim_engine_id(), id);
 }
 
-TEST_F(SimConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused)
-{
+TEST_F(SimConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused) {
     const uint32_t old = engineId_;
     engineId_ = connect();
     EXPECT_EQ(sendAs(old, MSG_GET_SYSTEM_INFO, 0).status, VRXSIM_ERR_NOT_CONNECTED);
@@ -34,8 +32,7 @@ TEST_F(SimConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused)
     EXPECT_EQ(sendAs(0, MSG_IO_SCAN_SYSTEM, 0).status, VRXSIM_ERR_NOT_CONNECTED);
 }
 
-TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus)
-{
+TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus) {
     struct Case {
         const char* what;
         uint32_t message;
@@ -61,8 +58,7 @@ TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus)
     }
 }
 
-TEST_F(SimConnectionTest, NullBuffersAreRefusedAndLogged)
-{
+TEST_F(SimConnectionTest, NullBuffersAreRefusedAndLogged) {
     OwnedBuffer buffer(64);
     EXPECT_EQ(VRX_Engine(engineId_, MSG_GET_SYSTEM_INFO, 0, nullptr, buffer.get(), 0), VRXSIM_ERR_NULL_BUFFER);
     EXPECT_EQ(VRX_Engine(engineId_, MSG_GET_SYSTEM_INFO, 0, buffer.get(), nullptr, 0), VRXSIM_ERR_NULL_BUFFER);
@@ -70,18 +66,16 @@ TEST_F(SimConnectionTest, NullBuffersAreRefusedAndLogged)
     EXPECT_EQ(vrxsim_call_count(), 2u);
 }
 
-TEST_F(SimConnectionTest, InputBeyondCapacityIsNotRead)
-{
+TEST_F(SimConnectionTest, InputBeyondCapacityIsNotRead) {
     OwnedBuffer reply(64), input(1);
-    input.get()->writeIndex = 5000; // claims more than it holds
+    input.get()->writeIndex = 5000;  // claims more than it holds
     EXPECT_EQ(VRX_Engine(engineId_, MSG_CONNECT, 0, reply.get(), input.get(), 0), VRXSIM_ERR_INPUT_TOO_SHORT);
     VrxSimCall call{};
     ASSERT_EQ(vrxsim_call_at(0, &call), 1);
     EXPECT_EQ(call.inputLength, 1u);
 }
 
-TEST_F(SimConnectionTest, CallLogHoldsInputReplyAndStatus)
-{
+TEST_F(SimConnectionTest, CallLogHoldsInputReplyAndStatus) {
     send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
     send(MSG_UPDATE_STATUS, DISK_2GB);
     ASSERT_EQ(vrxsim_call_count(), 2u);
@@ -99,8 +93,7 @@ TEST_F(SimConnectionTest, CallLogHoldsInputReplyAndStatus)
 
 using SimSystemTest = SimTest;
 
-TEST_F(SimSystemTest, SignaturesAndSystemRecord)
-{
+TEST_F(SimSystemTest, SignaturesAndSystemRecord) {
     Reply engine = send(MSG_GET_ENGINE_SIG, 0);
     ASSERT_EQ(engine.bytes.size(), 81u);
     EXPECT_EQ(engine.bytes, Bytes(vrxsim_engine_signature, vrxsim_engine_signature + 81));
@@ -121,8 +114,7 @@ TEST_F(SimSystemTest, SignaturesAndSystemRecord)
     EXPECT_EQ(system.bytes[21], 10);
 }
 
-TEST_F(SimSystemTest, FixedRecordThatDoesNotFitIsRefused)
-{
+TEST_F(SimSystemTest, FixedRecordThatDoesNotFitIsRefused) {
     Reply r = send(MSG_GET_INFO, DISK_2GB, {}, 195);
     EXPECT_EQ(r.status, VRXSIM_ERR_REPLY_TOO_SMALL);
     EXPECT_TRUE(r.bytes.empty());
@@ -131,18 +123,19 @@ TEST_F(SimSystemTest, FixedRecordThatDoesNotFitIsRefused)
 
 using SimListTest = SimTest;
 
-TEST_F(SimListTest, ListsPerMessageAndTag)
-{
+TEST_F(SimListTest, ListsPerMessageAndTag) {
     struct Case {
         uint32_t message;
         uint32_t tag;
         std::vector<uint32_t> tags;
     };
     const Case cases[] = {
-        {MSG_ID_PHYSICALS, 0,
+        {MSG_ID_PHYSICALS,
+         0,
          {DISK_2GB, DISK_SCRATCH, HOT_SPARE, DISK_4K, DISK_ARCHIVE, SES_PROCESSOR, SAFTE_PROCESSOR}},
         {MSG_ID_PHYSICALS, CONTROLLER_1, {DISK_ARCHIVE}},
-        {MSG_ID_ALL_PHYSICALS, CONTROLLER_0,
+        {MSG_ID_ALL_PHYSICALS,
+         CONTROLLER_0,
          {DISK_2GB, DISK_SCRATCH, MEMBER_1, MEMBER_2, MEMBER_3, HOT_SPARE, DISK_4K, SES_PROCESSOR, SAFTE_PROCESSOR}},
         {MSG_ID_LOGICALS, 0, {ARRAY_RAID5}},
         {MSG_ID_LOGICALS, CONTROLLER_1, {}},
@@ -159,22 +152,20 @@ TEST_F(SimListTest, ListsPerMessageAndTag)
     }
 }
 
-TEST_F(SimListTest, ListThatDoesNotFitIsCutAtAWholeEntryWithAWarning)
-{
+TEST_F(SimListTest, ListThatDoesNotFitIsCutAtAWholeEntryWithAWarning) {
     Reply full = send(MSG_ID_ALL_PHYSICALS, 0);
     Reply cut = send(MSG_ID_ALL_PHYSICALS, 0, {}, 6 * 3 + 5);
     EXPECT_EQ(cut.status, VRXSIM_WARN_LIST_CUT);
     EXPECT_EQ(cut.status & 0x80000000u, 0u);
     ASSERT_EQ(cut.bytes.size(), 18u);
     EXPECT_TRUE(std::equal(cut.bytes.begin(), cut.bytes.end(), full.bytes.begin()));
-    EXPECT_EQ(send(MSG_ID_LOGICALS, 0, {}, 6).status, 0u); // exactly fitting is no cut
+    EXPECT_EQ(send(MSG_ID_LOGICALS, 0, {}, 6).status, 0u);  // exactly fitting is no cut
 }
 
 using SimDeviceRecordTest = SimTest;
 
 // Offsets of the 196-byte device record, checked on the default scenario's devices.
-TEST_F(SimDeviceRecordTest, PlainDiskFields)
-{
+TEST_F(SimDeviceRecordTest, PlainDiskFields) {
     const Bytes r = deviceRecord(DISK_2GB);
     ASSERT_EQ(r.size(), 196u);
     EXPECT_EQ(u32(r, 0), uint32_t{DISK_2GB});
@@ -202,8 +193,7 @@ TEST_F(SimDeviceRecordTest, PlainDiskFields)
     EXPECT_EQ(u32(r, 178), 0u);
 }
 
-TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
-{
+TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures) {
     const Bytes member = deviceRecord(MEMBER_2);
     EXPECT_EQ(u16(member, 6) & 0x4000, 0x4000u);
     EXPECT_EQ(u32(member, 144), uint32_t{ARRAY_RAID5});
@@ -216,7 +206,7 @@ TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
     EXPECT_EQ(u32(array, 132), 128u);
     const uint32_t stripes = u32(array, 152);
     EXPECT_EQ(stripes, (17783249u + 1) / 128);
-    EXPECT_EQ(u32(array, 94), 2 * stripes * 128 - 1); // two data members of three
+    EXPECT_EQ(u32(array, 94), 2 * stripes * 128 - 1);  // two data members of three
     EXPECT_EQ(Bytes(array.begin() + 8, array.begin() + 12), (Bytes{0, 0x20, 0, 0}));
 
     const Bytes ses = deviceRecord(SES_PROCESSOR);
@@ -231,8 +221,7 @@ TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures)
     EXPECT_EQ(u16(deviceRecord(DISK_ARCHIVE), 158), 1u);
 }
 
-TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord)
-{
+TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord) {
     Reply r = send(MSG_GET_INFO, CONTROLLER_0);
     ASSERT_EQ(r.status, 0u);
     EXPECT_EQ(u32(r.bytes, 0), uint32_t{CONTROLLER_0});
@@ -242,13 +231,12 @@ TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord)
 
 using SimDeviceStateTest = SimTest;
 
-TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt)
-{
+TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt) {
     const size_t events = vrxsim_event_count();
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_1, {3}).status, 0u);
     EXPECT_EQ(send(MSG_UPDATE_STATUS, MEMBER_1).bytes, (Bytes{3, 0x40, 4, 1}));
     EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{2, 0x20, 4, 6}));
-    EXPECT_EQ(vrxsim_event_count(), events + 2); // the disk and the array
+    EXPECT_EQ(vrxsim_event_count(), events + 2);  // the disk and the array
 
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_2, {3}).status, 0u);
     EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{3, 0x20, 4, 4}));
@@ -264,12 +252,11 @@ TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt)
     EXPECT_EQ(last.code, 3u);
 }
 
-TEST_F(SimDeviceStateTest, SameStateAddsNoEvent)
-{
+TEST_F(SimDeviceStateTest, SameStateAddsNoEvent) {
     const size_t events = vrxsim_event_count();
     EXPECT_EQ(send(MSG_SET_DEVICE_STATE, DISK_2GB, {0}).status, 0u);
     EXPECT_EQ(vrxsim_event_count(), events);
 }
 
-} // namespace
-} // namespace simtest
+}  // namespace
+}  // namespace simtest

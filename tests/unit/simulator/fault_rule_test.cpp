@@ -9,8 +9,7 @@ namespace {
 
 using vrxsim::ReplyChange;
 
-TEST(SimFaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults)
-{
+TEST(SimFaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults) {
     std::string error;
     auto rule = vrxsim::parseFaultRule("  message=0x46 tag=257 count=-1 status=0x80000022 reply=short:3 ", error);
     ASSERT_TRUE(rule) << error;
@@ -30,15 +29,14 @@ TEST(SimFaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults)
 
     auto success = vrxsim::parseFaultRule("message=70 status=0 tag=any", error);
     ASSERT_TRUE(success) << error;
-    EXPECT_EQ(success->reply.kind, ReplyChange::Kind::Keep); // a status of 0 keeps the real reply
+    EXPECT_EQ(success->reply.kind, ReplyChange::Kind::Keep);  // a status of 0 keeps the real reply
 
     auto hex = vrxsim::parseFaultRule("message=16 reply=hex:03000000aB", error);
     ASSERT_TRUE(hex) << error;
     EXPECT_EQ(hex->reply.bytes, (Bytes{3, 0, 0, 0, 0xAB}));
 }
 
-TEST(SimFaultRuleParserTest, RefusesBadRulesNamingTheProblem)
-{
+TEST(SimFaultRuleParserTest, RefusesBadRulesNamingTheProblem) {
     struct Case {
         const char* rule;
         const char* expected;
@@ -71,8 +69,7 @@ TEST(SimFaultRuleParserTest, RefusesBadRulesNamingTheProblem)
 
 using SimFaultInjectionTest = SimTest;
 
-TEST_F(SimFaultInjectionTest, RuleAppliesToMatchingTagForCountCalls)
-{
+TEST_F(SimFaultInjectionTest, RuleAppliesToMatchingTagForCountCalls) {
     char error[128];
     ASSERT_EQ(vrxsim_add_fault("message=70 tag=257 count=2 status=0x80000042", error, sizeof error), 0) << error;
     EXPECT_EQ(send(MSG_GET_INFO, DISK_SCRATCH).status, 0u);
@@ -84,8 +81,7 @@ TEST_F(SimFaultInjectionTest, RuleAppliesToMatchingTagForCountCalls)
     EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u);
 }
 
-TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler)
-{
+TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler) {
     char error[128];
     ASSERT_EQ(vrxsim_add_fault("message=70 status=5 reply=short:10", error, sizeof error), 0) << error;
     ASSERT_EQ(vrxsim_add_fault("message=82 status=0x80000009 reply=keep", error, sizeof error), 0) << error;
@@ -100,8 +96,7 @@ TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler)
     EXPECT_EQ(status[0], 3) << "the real handler ran";
 }
 
-TEST_F(SimFaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheState)
-{
+TEST_F(SimFaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheState) {
     const uint8_t bytes[] = {3, 0, 0, 0, 9, 9, 9, 9};
     vrxsim_set_raw_reply(MSG_SET_DEVICE_STATE, 0, 1, bytes, sizeof bytes, 0, -1);
     for (int i = 0; i < 3; ++i) {
@@ -117,5 +112,5 @@ TEST_F(SimFaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheS
     EXPECT_TRUE(send(MSG_SET_DEVICE_STATE, DISK_2GB, {0}).bytes.empty());
 }
 
-} // namespace
-} // namespace simtest
+}  // namespace
+}  // namespace simtest

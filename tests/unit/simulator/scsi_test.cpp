@@ -9,23 +9,21 @@ constexpr uint16_t OUT = 0x0040;
 
 using SimScsiTest = SimTest;
 
-TEST_F(SimScsiTest, InquiryCarriesTypeIdentityAndCapabilityBitsWithinTheAllocationLength)
-{
+TEST_F(SimScsiTest, InquiryCarriesTypeIdentityAndCapabilityBitsWithinTheAllocationLength) {
     Reply r = scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 0x40});
     ASSERT_EQ(r.status, 0u);
     ASSERT_EQ(r.bytes.size(), 36u);
     EXPECT_EQ(r.bytes[0], 0);
-    EXPECT_EQ(r.bytes[7], 0x12); // Sync and CmdQue
+    EXPECT_EQ(r.bytes[7], 0x12);  // Sync and CmdQue
     EXPECT_EQ(std::string(r.bytes.begin() + 8, r.bytes.begin() + 16), "SIMDISK ");
     EXPECT_EQ(scsi(SES_PROCESSOR, IN, 64, {0x12, 0, 0, 0, 0x40}).bytes[0], 13);
 
-    EXPECT_EQ(scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 5}).bytes.size(), 5u);   // allocation length
-    EXPECT_EQ(scsi(DISK_2GB, IN, 8, {0x12, 0, 0, 0, 0x40}).bytes.size(), 8u); // data length
-    EXPECT_EQ(scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 0x40}, 20).bytes.size(), 20u); // reply capacity
+    EXPECT_EQ(scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 5}).bytes.size(), 5u);          // allocation length
+    EXPECT_EQ(scsi(DISK_2GB, IN, 8, {0x12, 0, 0, 0, 0x40}).bytes.size(), 8u);        // data length
+    EXPECT_EQ(scsi(DISK_2GB, IN, 64, {0x12, 0, 0, 0, 0x40}, 20).bytes.size(), 20u);  // reply capacity
 }
 
-TEST_F(SimScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor)
-{
+TEST_F(SimScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor) {
     Reply r = scsi(DISK_SCRATCH, IN, 64, {0x1A, 0, 0x04, 0, 0x40});
     ASSERT_EQ(r.status, 0u);
     const Bytes& m = r.bytes;
@@ -39,8 +37,7 @@ TEST_F(SimScsiTest, GeometryPageFollowsAnEightByteBlockDescriptor)
     EXPECT_EQ(be16(m, p + 20), 10025u);
 }
 
-TEST_F(SimScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks)
-{
+TEST_F(SimScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks) {
     Reply r = scsi(DISK_2GB, IN, 255, {0x1A, 0, 0x5C, 0, 0xFF});
     ASSERT_EQ(r.status, 0u);
     const size_t p = r.bytes[3] + 4;
@@ -50,8 +47,7 @@ TEST_F(SimScsiTest, SmartChangeablePageOnlyOnSmartCapableDisks)
     EXPECT_EQ(scsi(DISK_SCRATCH, IN, 255, {0x1A, 0, 0x5C, 0, 0xFF}).status, VRXSIM_ERR_CHECK_CONDITION);
 }
 
-TEST_F(SimScsiTest, BadRequestsAndUnknownCommandsAreRefused)
-{
+TEST_F(SimScsiTest, BadRequestsAndUnknownCommandsAreRefused) {
     struct Case {
         const char* what;
         uint32_t tag;
@@ -77,8 +73,7 @@ TEST_F(SimScsiTest, BadRequestsAndUnknownCommandsAreRefused)
     }
 }
 
-TEST_F(SimScsiTest, EjectMakesTheUnitNotReadyUntilLoaded)
-{
+TEST_F(SimScsiTest, EjectMakesTheUnitNotReadyUntilLoaded) {
     ASSERT_EQ(scsi(DISK_2GB, OUT, 0, {0x1B, 1, 0, 0, 2}).status, 0u);
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
     EXPECT_EQ(scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(12), 0x3A);
@@ -86,8 +81,7 @@ TEST_F(SimScsiTest, EjectMakesTheUnitNotReadyUntilLoaded)
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, 0u);
 }
 
-TEST_F(SimScsiTest, FailedDiskIsNotReady)
-{
+TEST_F(SimScsiTest, FailedDiskIsNotReady) {
     send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
     EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
     EXPECT_EQ(scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(2), 0x02);
@@ -95,8 +89,7 @@ TEST_F(SimScsiTest, FailedDiskIsNotReady)
 
 using SimModePageTest = SimTest;
 
-TEST_F(SimModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit)
-{
+TEST_F(SimModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit) {
     Reply before = send(MSG_READ_MODE_PAGE, DISK_SCRATCH, {0x08, 0xC0});
     ASSERT_EQ(before.status, 0u);
     ASSERT_GE(before.bytes.size(), 5u);
@@ -118,8 +111,7 @@ TEST_F(SimModePageTest, CachingPageReadAndWritePersistTheWriteCacheBit)
     EXPECT_EQ(enabled, 0);
 }
 
-TEST_F(SimModePageTest, Refusals)
-{
+TEST_F(SimModePageTest, Refusals) {
     EXPECT_EQ(send(MSG_READ_MODE_PAGE, DISK_2GB, {0x08}).status, VRXSIM_ERR_INPUT_TOO_SHORT);
     EXPECT_EQ(send(MSG_READ_MODE_PAGE, DISK_2GB, {0x08, 0x00}).status, VRXSIM_ERR_INVALID_PARAMETER);
     EXPECT_EQ(send(MSG_READ_MODE_PAGE, DISK_2GB, {0x2A, 0xC0}).status, VRXSIM_ERR_UNSUPPORTED_PAGE);
@@ -130,8 +122,7 @@ TEST_F(SimModePageTest, Refusals)
 
 using SimFormatTest = SimTest;
 
-TEST_F(SimFormatTest, FormatProgressesWithTheClockUntilSenseIsClear)
-{
+TEST_F(SimFormatTest, FormatProgressesWithTheClockUntilSenseIsClear) {
     int percent = 0;
     ASSERT_EQ(vrxsim_format_percent(DISK_SCRATCH, &percent), 1);
     EXPECT_EQ(percent, -1);
@@ -157,18 +148,15 @@ TEST_F(SimFormatTest, FormatProgressesWithTheClockUntilSenseIsClear)
     EXPECT_EQ(percent, 100);
 }
 
-TEST_F(SimFormatTest, DefaultClockStepEndsAFormatWithinABoundedNumberOfPolls)
-{
+TEST_F(SimFormatTest, DefaultClockStepEndsAFormatWithinABoundedNumberOfPolls) {
     ASSERT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, le16(512)).status, 0u);
     int polls = 0;
-    while (scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(2) != 0 && polls < 1000)
-        ++polls;
+    while (scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(2) != 0 && polls < 1000) ++polls;
     EXPECT_GE(polls, 20);
     EXPECT_LE(polls, 60);
 }
 
-TEST_F(SimFormatTest, Refusals)
-{
+TEST_F(SimFormatTest, Refusals) {
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, {0x00}).status, VRXSIM_ERR_INPUT_TOO_SHORT);
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, le16(1000)).status, VRXSIM_ERR_INVALID_PARAMETER);
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, MEMBER_1, le16(512)).status, VRXSIM_ERR_BUSY);
@@ -177,5 +165,5 @@ TEST_F(SimFormatTest, Refusals)
     EXPECT_EQ(send(MSG_FORMAT_DEVICE, DISK_2GB, le16(512)).status, VRXSIM_ERR_NOT_READY);
 }
 
-} // namespace
-} // namespace simtest
+}  // namespace
+}  // namespace simtest

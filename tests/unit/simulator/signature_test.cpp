@@ -8,14 +8,12 @@
 namespace simtest {
 namespace {
 
-Bytes libraryFile()
-{
+Bytes libraryFile() {
     std::ifstream file(VRXSIM_LIBRARY_PATH, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<size_t> occurrences(const Bytes& haystack, const Bytes& needle)
-{
+std::vector<size_t> occurrences(const Bytes& haystack, const Bytes& needle) {
     std::vector<size_t> found;
     for (auto it = haystack.begin();
          (it = std::search(it, haystack.end(), needle.begin(), needle.end())) != haystack.end(); ++it)
@@ -23,8 +21,7 @@ std::vector<size_t> occurrences(const Bytes& haystack, const Bytes& needle)
     return found;
 }
 
-TEST(SimSignatureTest, LibraryFileHoldsTheMagicExactlyOnceAtAValidRecord)
-{
+TEST(SimSignatureTest, LibraryFileHoldsTheMagicExactlyOnceAtAValidRecord) {
     const Bytes file = libraryFile();
     ASSERT_GT(file.size(), 81u) << VRXSIM_LIBRARY_PATH;
     const Bytes magic(vrxsim_engine_signature, vrxsim_engine_signature + 6);
@@ -39,5 +36,5 @@ TEST(SimSignatureTest, LibraryFileHoldsTheMagicExactlyOnceAtAValidRecord)
     EXPECT_LE(record[28], 12);
 }
 
-} // namespace
-} // namespace simtest
+}  // namespace
+}  // namespace simtest

@@ -38,15 +38,10 @@ enum DefaultTag : uint32_t {
 // A 16-byte header and `capacity` data bytes, 4-byte aligned.
 class OwnedBuffer {
 public:
-    explicit OwnedBuffer(uint32_t capacity) : words_((16 + capacity + 3) / 4, 0)
-    {
-        get()->capacity = capacity;
-    }
+    explicit OwnedBuffer(uint32_t capacity) : words_((16 + capacity + 3) / 4, 0) { get()->capacity = capacity; }
     EngineBuffer* get() { return reinterpret_cast<EngineBuffer*>(words_.data()); }
-    void fill(const Bytes& bytes)
-    {
-        if (!bytes.empty())
-            std::memcpy(get()->data, bytes.data(), bytes.size());
+    void fill(const Bytes& bytes) {
+        if (!bytes.empty()) std::memcpy(get()->data, bytes.data(), bytes.size());
         get()->writeIndex = static_cast<uint32_t>(bytes.size());
         get()->readIndex = 0;
     }
@@ -68,49 +63,42 @@ inline uint32_t be16(const Bytes& b, size_t offset) { return (b.at(offset) << 8)
 inline Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 
 // A pass-through request block: direction, data length, the command padded to 12 bytes, data-out.
-inline Bytes scsiRequest(uint16_t direction, uint32_t length, std::initializer_list<uint8_t> cdb, const Bytes& out = {})
-{
+inline Bytes scsiRequest(uint16_t direction, uint32_t length, std::initializer_list<uint8_t> cdb,
+                         const Bytes& out = {}) {
     Bytes request(18 + out.size(), 0);
     request[0] = static_cast<uint8_t>(direction);
     request[1] = static_cast<uint8_t>(direction >> 8);
-    for (int i = 0; i < 4; ++i)
-        request[2 + i] = static_cast<uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i) request[2 + i] = static_cast<uint8_t>(length >> (8 * i));
     std::copy(cdb.begin(), cdb.end(), request.begin() + 6);
-    for (size_t i = 0; i < out.size(); ++i)
-        request[18 + i] = out[i];
+    for (size_t i = 0; i < out.size(); ++i) request[18 + i] = out[i];
     return request;
 }
 
-inline std::vector<uint32_t> tagsOf(const Bytes& list)
-{
+inline std::vector<uint32_t> tagsOf(const Bytes& list) {
     std::vector<uint32_t> tags;
-    for (size_t i = 0; i + 6 <= list.size(); i += 6)
-        tags.push_back(u32(list, i));
+    for (size_t i = 0; i + 6 <= list.size(); i += 6) tags.push_back(u32(list, i));
     return tags;
 }
 
 // Each test starts from the default scenario, connected.
 class SimTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         vrxsim_reset();
         engineId_ = connect();
         vrxsim_clear_log();
     }
 
-    uint32_t connect()
-    {
+    uint32_t connect() {
         Reply r = sendAs(0, MSG_CONNECT, 0, le16(1));
         return r.status == 0 && r.bytes.size() == 8 ? u32(r.bytes, 4) : 0;
     }
 
-    Reply sendAs(uint32_t engineId, uint32_t message, uint32_t tag, const Bytes& input = {}, uint32_t capacity = 1024)
-    {
+    Reply sendAs(uint32_t engineId, uint32_t message, uint32_t tag, const Bytes& input = {}, uint32_t capacity = 1024) {
         OwnedBuffer reply(capacity);
         OwnedBuffer in(static_cast<uint32_t>(input.size() + 16));
         in.fill(input);
-        reply.get()->writeIndex = 77; // the engine must set both indexes
+        reply.get()->writeIndex = 77;  // the engine must set both indexes
         reply.get()->readIndex = 5;
         const uint32_t status = VRX_Engine(engineId, message, tag, reply.get(), in.get(), 0);
         EXPECT_LE(reply.get()->writeIndex, capacity);
@@ -118,25 +106,22 @@ protected:
         return {status, reply.written()};
     }
 
-    Reply send(uint32_t message, uint32_t tag, const Bytes& input = {}, uint32_t capacity = 1024)
-    {
+    Reply send(uint32_t message, uint32_t tag, const Bytes& input = {}, uint32_t capacity = 1024) {
         return sendAs(engineId_, message, tag, input, capacity);
     }
 
-    Bytes deviceRecord(uint32_t tag)
-    {
+    Bytes deviceRecord(uint32_t tag) {
         Reply r = send(MSG_GET_INFO, tag);
         EXPECT_EQ(r.status, 0u) << "tag " << tag;
         return r.bytes;
     }
 
     Reply scsi(uint32_t tag, uint16_t direction, uint32_t length, std::initializer_list<uint8_t> cdb,
-               uint32_t capacity = 1024)
-    {
+               uint32_t capacity = 1024) {
         return send(MSG_SCSI_PASS_THRU, tag, scsiRequest(direction, length, cdb), capacity);
     }
 
     uint32_t engineId_ = 0;
 };
 
-} // namespace simtest
+}  // namespace simtest
