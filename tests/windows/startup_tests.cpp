@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ struct StartupCase {
     int result;
     std::vector<std::string> failures;
 };
+
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.what; }
 
 class LoadEngineResultTest : public Win32StartupTest, public testing::WithParamInterface<StartupCase> {
 protected:
