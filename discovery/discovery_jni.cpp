@@ -55,6 +55,14 @@ void ExtractVersionText(char (&text)[10]) {
     FormatEngineVersion(signature, text, sizeof text);
 }
 
+// One nGetSysInfo message, which carries no input; true when it succeeded, otherwise traced.
+bool AskSystem(JNIEnv* env, jobject self, uint32_t message, const char* messageName) {
+    eng.Reset();
+    const EngineStatus status = eng.Send(message, 0);
+    if (status != 0) TraceFormat(env, self, "JNI.nGetSysInfo(): %s failed, error = 0x%08x.", messageName, status);
+    return status == 0;
+}
+
 }  // namespace
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdPhysicals(JNIEnv* env, jobject self,
@@ -102,31 +110,16 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetSysInfo(JNIEnv* env, jobject self) {
     char driverVersion[10] = {};
-    eng.Reset();
-    EngineStatus status = eng.Send(MSG_GET_DRIVER_SIG, 0);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_DRIVER_SIG failed, error = 0x%08x.", status);
-        return JNI_FALSE;
-    }
+    if (!AskSystem(env, self, MSG_GET_DRIVER_SIG, "MSG_GET_DRIVER_SIG")) return JNI_FALSE;
     ExtractVersionText(driverVersion);
 
     char engineVersion[10] = {};
-    eng.Reset();
-    status = eng.Send(MSG_GET_ENGINE_SIG, 0);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_ENGINE_SIG failed, error = 0x%08x.", status);
-        return JNI_FALSE;
-    }
+    if (!AskSystem(env, self, MSG_GET_ENGINE_SIG, "MSG_GET_ENGINE_SIG")) return JNI_FALSE;
     ExtractVersionText(engineVersion);
 
     // Bytes a short reply does not provide read as 0.
     std::array<uint8_t, kSystemInfoSize> systemRecord{};
-    eng.Reset();
-    status = eng.Send(MSG_GET_SYSTEM_INFO, 0);
-    if (status != 0) {
-        TraceFormat(env, self, "JNI.nGetSysInfo(): MSG_GET_SYSTEM_INFO failed, error = 0x%08x.", status);
-        return JNI_FALSE;
-    }
+    if (!AskSystem(env, self, MSG_GET_SYSTEM_INFO, "MSG_GET_SYSTEM_INFO")) return JNI_FALSE;
     eng.Extract(systemRecord.data(), kSystemInfoSize);
     const ByteView system(systemRecord);
     const char* osType = OperatingSystemName(system.U32(kSystemOsFlagsOffset));
