@@ -222,9 +222,13 @@ constexpr MessageEntry kMessages[] = {
 }  // namespace
 
 const MessageEntry* findMessage(uint32_t code) {
-    auto it = std::find_if(std::begin(kMessages), std::end(kMessages),
-                           [code](const MessageEntry& e) { return e.code == code; });
-    return it == std::end(kMessages) ? nullptr : it;
+    const std::span<const MessageEntry> tables[] = {kMessages, controllerMessages(), enclosureMessages(),
+                                                    raidMessages(), eventMessages()};
+    for (const std::span<const MessageEntry> table : tables) {
+        auto it = std::find_if(table.begin(), table.end(), [code](const MessageEntry& e) { return e.code == code; });
+        if (it != table.end()) return &*it;
+    }
+    return nullptr;
 }
 
 }  // namespace vrxsim

@@ -63,6 +63,16 @@ struct FormatTask {
     bool done = false;
 };
 
+// A background task of an array. Done tasks stay, so that their end can still be reported.
+enum class TaskKind { Build, Rebuild, Verify };
+
+struct ArrayTask {
+    TaskKind kind = TaskKind::Build;
+    uint64_t startMs = 0;
+    uint64_t durationMs = 0;
+    bool done = false;
+};
+
 struct Channel {
     uint8_t number = 0;
     bool wide = false;
@@ -114,6 +124,7 @@ struct Device {
     std::vector<uint32_t> members;
     uint32_t stripeSize = 0;
     uint32_t numStripes = 0;
+    std::optional<ArrayTask> task;
     // Enclosure processors: the disks in their slots.
     std::vector<uint32_t> slots;
 };
@@ -134,6 +145,8 @@ enum EventCode : uint32_t {
     EVENT_FORMAT_DONE = 5,
     EVENT_CACHE_CHANGED = 6,
     EVENT_MEDIUM_EJECTED = 7,
+    EVENT_TASK_STARTED = 8,
+    EVENT_TASK_ENDED = 9,
 };
 
 struct VersionStamp {
@@ -161,6 +174,7 @@ struct Model {
     VersionStamp driver;
     ClockSettings clock;
     uint32_t formatDurationMs = 10000;
+    uint32_t taskDurationMs = 20000;
     std::vector<Controller> controllers;
     std::vector<Device> devices;  // in scenario order: disks, enclosure processors, arrays
     std::vector<Event> events;

@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "outcome.h"
 #include "scenario.h"
+#include "tasks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,7 @@ uint64_t Simulator::now() { return clock_.now(); }
 
 void Simulator::advanceClock(uint64_t ms) {
     clock_.advance(ms);
-    progressFormats(model_, now());
+    progressBackground(model_, now());
 }
 
 uint32_t Simulator::connect() {
@@ -74,7 +75,7 @@ uint32_t Simulator::connect() {
 
 uint32_t Simulator::call(uint32_t engineId, uint32_t message, uint32_t tag, EngineBuffer* reply, EngineBuffer* input) {
     clock_.tickCall();
-    progressFormats(model_, now());
+    progressBackground(model_, now());
     // A copy, so that the input stays as sent even when the caller passes one buffer twice.
     const ByteView sent = input != nullptr ? inputOf(*input) : ByteView();
     Bytes in(sent.begin(), sent.end());
