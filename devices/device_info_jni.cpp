@@ -100,7 +100,7 @@ void SetIdentity(FieldSetter& fields, const ByteView r) {
 void SetMedium(FieldSetter& fields, const ByteView r, const InquiryCapabilities& inquiry, const DiskGeometry& geometry,
                const CacheState& cache) {
     const uint32_t blockSize = r.U32(device::kBlockSize);
-    fields.Int("capacity", static_cast<jint>(CapacityMegabytes(r.U32(device::kLastBlock), blockSize)));
+    fields.Int("capacity", CapacityMegabytes(r.U32(device::kLastBlock), blockSize));
     fields.Int("blockSize", static_cast<jint>(blockSize & 0xFFFF));
     fields.Int("xferSpeed", r.U16(device::kXferSpeed));
     fields.Int("syncXfer", inquiry.sync);

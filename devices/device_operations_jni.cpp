@@ -103,9 +103,9 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDe
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
     // The space the host can use ends at offset 90's block, not at the device's last block.
     const ByteView r = record.view();
-    const uint32_t capacity = CapacityMegabytes(r.U32(device::kHostLastBlock), r.U32(device::kBlockSize));
-    TraceFormat(env, self, "Device capacity: %d", static_cast<int>(capacity));
-    return static_cast<jint>(capacity);
+    const int32_t capacity = CapacityMegabytes(r.U32(device::kHostLastBlock), r.U32(device::kBlockSize));
+    TraceFormat(env, self, "Device capacity: %d", capacity);
+    return capacity;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(
