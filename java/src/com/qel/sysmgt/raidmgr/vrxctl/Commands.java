@@ -1,0 +1,17 @@
+package com.qel.sysmgt.raidmgr.vrxctl;
+
+/**
+ * Every vrxctl command. Each family of commands lives in its own class with a static
+ * register(CommandTable) method; adding a family is one line here.
+ */
+final class Commands {
+    private Commands() {
+    }
+
+    static CommandTable all() {
+        CommandTable table = new CommandTable();
+        SessionCommands.register(table);
+        DeviceCommands.register(table);
+        return table;
+    }
+}
