@@ -49,6 +49,31 @@ devices)
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
   ;;
+states)
+  # Scenario state in, vrxctl word out (fixtures/states.json): through the simulator's status
+  # bytes and the bridge's mapping of them.
+  VRXSIM_SCENARIO=$fixtures/states.json run --json devices
+  expect_status 0
+  while read -r tag word; do
+    jq -e --argjson tag "$tag" --arg word "$word" '.[] | select(.tag == $tag) | .state.word == $word' "$out" \
+      >/dev/null || fail "device $tag is not $word"
+  done <<'TABLE'
+257 optimal
+258 degraded
+262 rebuilding
+259 failed
+260 missing
+261 spare
+384 optimal
+386 degraded
+385 rebuilding
+387 failed
+388 missing
+TABLE
+  expect_json '.[] | select(.tag == 259) | .state == {word: "failed", devStatus: 3, display: 2, main: 4, sub: 3}'
+  VRXSIM_SCENARIO=$fixtures/states.json run devices
+  expect_line "$out" '^259 +disk .* failed \(main 4, sub 3\) +- +failed disk$'
+  ;;
 answer-only)
   # The answer alone on stdout, whatever the place of the global options.
   run capacity 257
