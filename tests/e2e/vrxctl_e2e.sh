@@ -49,6 +49,39 @@ devices)
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
   ;;
+list-cut)
+  # 200 disks: one list reply holds 170 tags, and vrxctl says the list may be cut.
+  jq '.disks = [range(200) | {tag: (1000 + .), controller: 256, channel: 0, id: (. / 16 | floor),
+        lun: (. % 16), vendor: "SIMDISK", product: "SD9100W", firmware: "0512", blockSize: 512,
+        lastBlock: 2097151}] | .arrays = []' "$fixtures/states.json" >"$work/many.json"
+  VRXSIM_SCENARIO=$work/many.json run devices
+  expect_status 0
+  expect_stderr $'vrxctl: warning: the engine answers at most 170 tags in one list: the list of physical devices may be cut short\n'
+  [ "$(grep -c '^1[0-9][0-9][0-9] ' "$out")" -eq 170 ] || fail "not 170 disks listed"
+  ;;
+shell)
+  # One process: the failure made by the first line is seen by the next ones.
+  printf '%s\n' 'fail 259 --yes  # a member of 384' '' 'device 259' "device '384'" >"$work/script"
+  run --json shell "$work/script"
+  expect_status 0
+  expect_stderr ''
+  [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","degraded"]' ] ||
+    fail "not failed, then degraded"
+  # The first failing line stops the script and gives its status; --keep-going runs the rest.
+  printf '%s\n' 'tur 999' 'capacity 257' >"$work/script"
+  run shell "$work/script"
+  expect_status 6
+  expect_stdout ''
+  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: shell stopped: a line failed with exit status 6\n'
+  last_command="vrxctl shell --keep-going < script"
+  "$vrxctl" shell --keep-going <"$work/script" >"$out" 2>"$err"; status=$?
+  expect_status 6
+  expect_stdout $'2.0 GB (2048 MB)\n'
+  printf '%s\n' "tur 'unterminated" >"$work/script"
+  run shell "$work/script"
+  expect_status 1
+  expect_line "$err" "^vrxctl: line 1: unterminated ' quote$"
+  ;;
 states)
   # Scenario state in, vrxctl word out (fixtures/states.json): through the simulator's status
   # bytes and the bridge's mapping of them.
@@ -71,6 +104,8 @@ states)
 388 missing
 TABLE
   expect_json '.[] | select(.tag == 259) | .state == {word: "failed", devStatus: 3, display: 2, main: 4, sub: 3}'
+  # Quotes and backslashes in engine texts are escaped.
+  expect_json '.[] | select(.tag == 261) | .name == "spare \"disk\" \\"'
   VRXSIM_SCENARIO=$fixtures/states.json run devices
   expect_line "$out" '^259 +disk .* failed \(main 4, sub 3\) +- +failed disk$'
   ;;

@@ -11,6 +11,7 @@ final class Commands {
     static CommandTable all() {
         CommandTable table = new CommandTable();
         SessionCommands.register(table);
+        ShellCommand.register(table);
         DeviceCommands.register(table);
         return table;
     }

@@ -52,7 +52,7 @@ final class DeviceCommands {
         List<Object> document = new ArrayList<>();
         for (DevInfo info : devices) {
             table.row(Tags.text(info.tag), DeviceView.kind(info), DeviceView.address(info), info.vendorID,
-                    info.productID, Units.megabytes(Integer.toUnsignedLong(info.capacity)),
+                    info.productID, DeviceView.size(info),
                     DeviceStatus.of(info).text(), info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
             document.add(DeviceView.summary(info));
         }
@@ -136,7 +136,7 @@ final class DeviceCommands {
                     () -> "format of " + Tags.text(tag) + " started; vrxctl format-status " + Tags.text(tag) + " follows it\n");
             return;
         }
-        call.context().err().println("vrxctl: formatting " + Tags.text(tag) + " (the engine reports no percentage)");
+        call.note("formatting " + Tags.text(tag) + " (the engine reports no percentage)");
         while (!formatComplete(call, tag)) {
             Thread.sleep(FORMAT_POLL_MILLIS);
         }
@@ -178,6 +178,6 @@ final class DeviceCommands {
 
     /** The answer of a command that changes one device: "257: failed". */
     private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("done", what), () -> Tags.text(tag) + ": " + what + "\n");
+        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
     }
 }
