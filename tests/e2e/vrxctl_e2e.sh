@@ -123,13 +123,12 @@ answer-only)
   expect_line "$err" '^Engine Ver: 3\.7A - 6/14/2024$'
   ;;
 format)
-  run format 258 --yes
-  expect_status 0
-  expect_stdout $'format of 258 complete\n'
-  expect_no_line "$err" $'\r'
   run --json format 258 --yes --no-wait
   expect_status 0
   expect_json '. == {tag: 258, format: "started"}'
+  run --json format 258 --yes
+  expect_status 0
+  expect_json '. == {tag: 258, format: "complete"}'
   ;;
 format-refusals)
   expect_refusals <<'TABLE'
@@ -146,6 +145,71 @@ tur 999|6|vrxctl: no object has the tag 999
 capacity 999|6|vrxctl: no object has the tag 999
 device 0x3e7|6|vrxctl: no object has the tag 999
 TABLE
+  ;;
+device-commands)
+  # The human answer of each command, exactly.
+  while IFS='|' read -r args want; do
+    # shellcheck disable=SC2086
+    run $args
+    expect_status 0
+    expect_stdout "$(printf '%b' "$want")"$'\n'
+    expect_stderr ''
+  done <<'TABLE'
+tur 0x101|ready
+capacity 258|8.5 GB (8682 MB)
+cache 258 on|258: write cache on
+blink 257|257: status refreshed
+optimize 259|259: optimal
+fail 259 --yes|259: failed
+format-status 257|no format running
+smart 257|mode data length:         23 bytes\nmedium type:              0\nwrite protected:          no\nblock descriptor length:  8 bytes\ndensity code:             0
+TABLE
+  # Units say what the numbers are.
+  run device 384
+  expect_line "$out" '^capacity: +17\.0 GB \(17366 MB\)$'
+  expect_line "$out" '^block size: +512 bytes$'
+  expect_line "$out" '^stripe size: +64 KB$'
+  expect_line "$out" '^reserved at end: +0 blocks$'
+  # The --json shape of each command: numbers as numbers.
+  while IFS='|' read -r args shape; do
+    # shellcheck disable=SC2086
+    run --json $args
+    expect_status 0
+    expect_json "$shape"
+  done <<'TABLE'
+tur 257|. == {tag: 257, ready: true}
+capacity 263|. == {tag: 263, capacityMB: 2048}
+cache 258 off|. == {tag: 258, result: "write cache off"}
+fail 260 --yes|. == {tag: 260, result: "failed"}
+format-status 258|. == {tag: 258, format: "idle"}
+smart 263|.tag == 263 and .modeDataLength == 23 and .writeProtected == false
+device 257|.tag == 257 and .blockSize == 512 and .capacityMB == 2048 and .partition == true and .state.word == "optimal"
+sysinfo|. == {driverVersion: "3.7A", engineVersion: "3.7A", os: {type: "Linux", major: 5, minor: 10}}
+version|.vrxctl == .bridge and .engine == "3.7A" and (.bridgeLibrary | endswith("libvrxbridge.so"))
+status|. == {connected: true}
+TABLE
+  ;;
+not-ready)
+  # A device that does not do what was asked: exit 5, one line on stderr, nothing on stdout.
+  export VRXSIM_SCENARIO=$fixtures/states.json
+  expect_refusals <<'TABLE'
+tur 259|5|vrxctl: 259 is not ready: engine status 0x00000109
+tur 260|5|vrxctl: 260 is not ready: engine status 0x00000109
+format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 0x00000109
+smart 257|5|vrxctl: 257 does not support S.M.A.R.T.
+TABLE
+  ;;
+format-follow)
+  # format --no-wait leaves the format running; format-status looks at it later.
+  printf '%s\n' 'format 258 --yes --no-wait' 'format-status 258' >"$work/script"
+  run shell "$work/script"
+  expect_status 0
+  expect_stdout $'format of 258 started; vrxctl format-status 258 follows it\nformatting\n'
+  # Waiting: progress on stderr, one line each, never a carriage return; the answer on stdout.
+  run format 258 --yes
+  expect_status 0
+  expect_stdout $'format of 258 complete\n'
+  expect_stderr $'vrxctl: formatting 258 (the engine reports no percentage)\n'
   ;;
 trace)
   run --trace capacity 257

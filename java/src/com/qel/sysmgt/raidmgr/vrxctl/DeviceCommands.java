@@ -98,8 +98,11 @@ final class DeviceCommands {
     private static void smart(Call call) throws CommandFailure {
         int tag = call.tag("TAG");
         long[] values = new long[SMART_VALUES];
-        call.require(call.bridge().nDeviceSmartInfo(tag, values), tag,
-                "cannot read the S.M.A.R.T. mode data of " + Tags.text(tag));
+        if (!call.bridge().nDeviceSmartInfo(tag, values)) {
+            boolean supported = call.device(tag).smartDrive != 0;
+            throw CommandFailure.operation(supported ? "cannot read the S.M.A.R.T. mode data of " + Tags.text(tag)
+                    : Tags.text(tag) + " does not support S.M.A.R.T.");
+        }
         SmartData smart = SmartData.of(values);
         call.answer(smart.json(tag), smart.table());
     }
