@@ -262,9 +262,22 @@ no-bridge)
   expect_stderr $'vrxctl: bridge library not found: /nonexistent/libvrxbridge.so\n'
   ;;
 no-engine)
+  # nInit answers 2: vrxctl says which registry file and which engine path the bridge tried.
+  lead='vrxctl: engine not loaded, and the controller driver is not installed: the registry file'
+  key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\vrxmgr.exe'
   VRX_REGISTRY_FILE=/nonexistent.reg run status
   expect_status 3
-  expect_line "$err" '^vrxctl: engine not loaded, and the controller driver is not installed \(registry file /nonexistent.reg'
+  expect_stderr "$lead /nonexistent.reg (VRX_REGISTRY_FILE) does not exist"$'\n'
+  printf 'REGEDIT4\n' >"$work/none.reg"
+  VRX_REGISTRY_FILE=$work/none.reg run status
+  expect_status 3
+  expect_stderr "$lead $work/none.reg (VRX_REGISTRY_FILE) sets no \"Path\" under [$key]"$'\n'
+  mkdir "$work/engine"
+  printf 'REGEDIT4\n\n[%s]\n"Path"="%s"\n' "$key" "$work/engine" >"$work/app.reg"
+  VRX_REGISTRY_FILE=$work/app.reg run status
+  expect_status 3
+  expect_stderr $'Cannot find a valid Engine signature\n'"$lead $work/app.reg (VRX_REGISTRY_FILE) led to $work/engine/vrxeng32.dll, which does not exist"$'\n'
+  expect_stdout ''
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;
