@@ -48,10 +48,6 @@ public final class Vrxctl {
         return System.getProperty(VERSION_PROPERTY, "unknown");
     }
 
-    CommandTable commands() {
-        return commands;
-    }
-
     /** Runs one command line; the result is its exit status. */
     int run(List<String> args) {
         PrintStream err = context.err();
