@@ -130,6 +130,18 @@ format)
   expect_status 0
   expect_json '. == {tag: 258, format: "complete"}'
   ;;
+terminal)
+  # On a terminal a destructive command asks; only y goes ahead. script(1) gives vrxctl a terminal
+  # (whose output holds stdout and stderr both).
+  on_terminal() { printf '%s\n' "$1" | script -qec "$vrxctl $2; echo \"exit \$?\"" /dev/null >"$out" 2>"$err"; }
+  on_terminal y "fail 259"
+  expect_line "$out" '^y?force 259 to the failed state\? \[y/N\] 259: failed'
+  expect_line "$out" '^exit 0'
+  on_terminal n "fail 259"
+  expect_line "$out" 'vrxctl: fail not confirmed'
+  expect_no_line "$out" '^usage:'
+  expect_line "$out" '^exit 1'
+  ;;
 format-refusals)
   expect_refusals <<'TABLE'
 format 258|1|vrxctl: format needs --yes when not run from a terminal (format 258 (SIMDISK SD9100W, 8.5 GB)? Every block on it is lost.)

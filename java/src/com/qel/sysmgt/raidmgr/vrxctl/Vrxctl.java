@@ -59,7 +59,7 @@ public final class Vrxctl {
             return dispatch(globals, rest);
         } catch (CommandFailure failure) {
             err.println("vrxctl: " + context.where() + failure.getMessage());
-            if (failure.exitCode == CommandFailure.USAGE) {
+            if (failure.showsUsage) {
                 err.println("usage: " + usageLine(commandName));
             }
             return failure.exitCode;
