@@ -4,6 +4,7 @@ import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Optional;
 
 /** Commands on physical devices and the device view of arrays. */
 final class DeviceCommands {
@@ -42,23 +43,35 @@ final class DeviceCommands {
                 DeviceCommands::formatStatus);
     }
 
+    /** Every listed device that answers; one that does not is named on stderr and fails the command. */
     private static void devices(Call call) throws CommandFailure {
-        List<DevInfo> devices = new ArrayList<>();
+        List<Integer> tags = new ArrayList<>();
         for (int tag : call.list(bridge -> bridge.nIdPhysicals(0, true, false), "physical devices")) {
-            devices.add(call.device(tag));
+            tags.add(tag);
         }
         for (int tag : call.list(bridge -> bridge.nIdLogicals(0), "arrays")) {
-            devices.add(call.device(tag));
+            tags.add(tag);
         }
         Table table = new Table(">TAG", "KIND", "ADDRESS", "VENDOR", "PRODUCT", ">SIZE", "STATE", "ARRAY", "NAME");
         List<Object> document = new ArrayList<>();
-        for (DevInfo info : devices) {
+        int unanswered = 0;
+        for (int tag : tags) {
+            Optional<DevInfo> answered = call.answeredDevice(tag);
+            if (answered.isEmpty()) {
+                call.warn("no device information for " + Tags.text(tag));
+                unanswered++;
+                continue;
+            }
+            DevInfo info = answered.get();
             table.row(Tags.text(info.tag), DeviceView.kind(info), DeviceView.address(info), info.vendorID,
-                    info.productID, DeviceView.size(info),
-                    DeviceStatus.of(info).text(), info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
+                    info.productID, DeviceView.size(info), DeviceStatus.of(info).text(),
+                    info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
             document.add(DeviceView.summary(info));
         }
         call.answer(document, table);
+        if (unanswered > 0) {
+            throw CommandFailure.operation(unanswered + " of " + tags.size() + " devices gave no information");
+        }
     }
 
     private static void device(Call call) throws CommandFailure {
