@@ -311,6 +311,10 @@ help)
     expect_status 0
     [ "$(cat "$out")" = "$page" ] || fail "vrxctl $form is not the page of help tur"
   done
+  run --json help tur
+  expect_json '. == {name: "tur", usage: "vrxctl tur TAG", summary: "test whether a device is ready (exit 0 when it is)", example: "vrxctl tur 257"}'
+  run --help --json
+  expect_json '.usage == "vrxctl [OPTIONS] COMMAND [ARGUMENTS]" and ([.commands[].name] | index("format")) != null'
   ;;
 no-bridge)
   run --bridge /nonexistent/libvrxbridge.so status

@@ -80,7 +80,7 @@ public final class Vrxctl {
         }
         if (rest.isEmpty()) {
             if (globals.help) {
-                context.out().print(Help.overview(commands));
+                context.out().print(Help.page(commands, null, globals.json));
                 return 0;
             } else {
                 throw CommandFailure.usage("no command given (vrxctl --help lists them)");
@@ -92,7 +92,7 @@ public final class Vrxctl {
             throw CommandFailure.usage(name.startsWith("-") ? "unknown option " + name : "unknown command " + name);
         }
         if (globals.help) {
-            context.out().print(Help.command(command));
+            context.out().print(Help.page(commands, command, globals.json));
             return 0;
         }
         Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
