@@ -27,7 +27,7 @@ final class DeviceCommands {
                 DeviceCommands::fail);
         table.add("optimize", "TAG", "force a device back to the optimal state", "vrxctl optimize 259",
                 operation(MarloDataProc::nOptimizeDrive, "cannot optimize", "optimal"));
-        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 257",
+        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 513",
                 operation(MarloDataProc::nEjectMedia, "cannot eject the medium of", "medium ejected"));
         table.add("tur", "TAG", "test whether a device is ready (exit 0 when it is)", "vrxctl tur 257",
                 DeviceCommands::testUnitReady);
