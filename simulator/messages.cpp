@@ -34,9 +34,11 @@ Outcome fixedReply(Bytes record, Bytes& reply) {
 
 Outcome connect(Simulator& sim, const Request& request, Bytes& reply) {
     if (Outcome o = needInput(request, 2); o != Outcome::Ok) return o;
+    uint32_t engineId = 0;
+    if (Outcome o = sim.connect(engineId); o != Outcome::Ok) return o;
     reply.assign(8, 0);
     put_u32le(reply, 0, kConnectWord);
-    put_u32le(reply, 4, sim.connect());
+    put_u32le(reply, 4, engineId);
     return Outcome::Ok;
 }
 

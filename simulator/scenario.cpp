@@ -411,7 +411,7 @@ std::optional<Model> parseScenario(std::string_view text, std::string_view sourc
     return std::nullopt;
 }
 
-std::optional<Model> loadScenarioFile(const std::string& path, std::string& error) {
+std::optional<ScenarioText> readScenarioFile(const std::string& path, std::string& error) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         error = path + ": is a directory, not a scenario file";
@@ -432,7 +432,14 @@ std::optional<Model> loadScenarioFile(const std::string& path, std::string& erro
         error = path + ": the file is empty";
         return std::nullopt;
     }
-    return parseScenario(text.str(), path, error);
+    return ScenarioText{path, text.str()};
 }
+
+std::optional<Model> loadScenarioFile(const std::string& path, std::string& error) {
+    auto scenario = readScenarioFile(path, error);
+    return scenario ? parseScenario(scenario->text, scenario->source, error) : std::nullopt;
+}
+
+ScenarioText defaultScenario() { return {"built-in default scenario", kDefaultScenarioText}; }
 
 }  // namespace vrxsim

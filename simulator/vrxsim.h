@@ -29,7 +29,13 @@
 #define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
 #define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
-#define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
+#define VRXSIM_ERR_NO_SCENARIO                                      \
+    0x8000010Du /* connect refused: the named scenario could not be \
+                 * loaded (the reason is on stderr) */
+#define VRXSIM_ERR_STATE_FILE                                                                 \
+    0x8000010Eu                         /* the state file could not be locked, read, replayed \
+                                         * or written (the reason is on stderr) */
+#define VRXSIM_ERR_INTERNAL 0x800001FFu /* the simulator itself failed (memory) */
 
 /* Default status of a fault rule. */
 #define VRXSIM_FAULT_STATUS 0x80000001u
@@ -51,15 +57,22 @@ typedef struct VrxSimCall {
     uint32_t replyLength;
 } VrxSimCall;
 
-/* Back to the scenario loaded at start (VRXSIM_SCENARIO or the built-in default): state, clock,
- * call log, fault rules and raw replies all start anew. */
+/* Back to the scenario loaded at start (VRXSIM_SCENARIO or, when that is unset, the built-in
+ * default; VRXSIM_STATE read again): state, clock, call log, fault rules and raw replies all start
+ * anew. A state file is left as it is: the next connect, or the next call that may change the
+ * state, brings its calls back. */
 VRXSIM_API void vrxsim_reset(void);
 
 /* Loads a scenario (a JSON file, or JSON text) in place of the current state and resets the log,
- * faults and clock. 0 on success; otherwise nonzero and `error` (room bytes) says file, place and
- * problem, and the previous state stays. */
+ * faults and clock; the connection stays. 0 on success; otherwise nonzero and `error` (room bytes)
+ * says file, place and problem, and the engine is left without a scenario: the connection is
+ * dropped and connects answer VRXSIM_ERR_NO_SCENARIO until a scenario loads or vrxsim_reset. */
 VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room);
 VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room);
+
+/* Reads a scenario file as vrxsim_load_scenario would, without touching the simulator's state.
+ * 0 when it is valid; otherwise nonzero and `error` says file, place and problem. */
+VRXSIM_API int vrxsim_check_scenario(const char* path, char* error, size_t room);
 
 /* The call log, oldest first. vrxsim_call_at returns 0 when i is out of range. */
 VRXSIM_API size_t vrxsim_call_count(void);

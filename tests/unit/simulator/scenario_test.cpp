@@ -130,12 +130,49 @@ TEST_F(SimScenarioTest, AScenarioWithoutDevicesGivesEmptyLists) {
     }
 }
 
-TEST_F(SimScenarioTest, RefusedScenarioLeavesThePreviousState) {
-    send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
-    EXPECT_FALSE(loadError(R"({ "version": 9 })").empty());
-    uint8_t status[4] = {};
-    ASSERT_EQ(vrxsim_device_status(DISK_2GB, status), 1);
-    EXPECT_EQ(status[0], 3);
+// A scenario that cannot be loaded is never replaced, not by the previous one nor by the default.
+TEST_F(SimScenarioTest, ARefusedScenarioLeavesTheEngineRefusingConnects) {
+    EXPECT_EQ(loadError(R"({ "version": 9 })"),
+              "scenario text: at /version: unsupported scenario version 9 (this simulator reads version 1)");
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, VRXSIM_ERR_NOT_CONNECTED) << "the connection is dropped";
+    EXPECT_EQ(vrxsim_device_status(DISK_2GB, nullptr), 0) << "nothing of the previous state stays";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vrxsim: scenario text: at /version: unsupported scenario version 9 (this simulator reads version 1); "
+              "the engine refuses to connect\n");
+    EXPECT_EQ(sendAs(0, MSG_CONNECT, 0, le16(1)).status, VRXSIM_ERR_NO_SCENARIO);
+
+    ASSERT_EQ(loadError(scenario("")), "");
+    EXPECT_NE(connect(), 0u);
+}
+
+class SimScenarioVariableTest : public SimTest {
+protected:
+    void TearDown() override {
+        setVariable("VRXSIM_SCENARIO", "");
+        vrxsim_reset();
+    }
+};
+
+TEST_F(SimScenarioVariableTest, OnlyAnUnnamedScenarioFallsBackToTheDefault) {
+    const auto path = writeTemp("vrxsim_named_bad.json", scenario(R"(, "array": [ ])"));
+    setVariable("VRXSIM_SCENARIO", path.string());
+    vrxsim_reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vrxsim: " + path.string() +
+                  ": at /: unknown key \"array\" (known here: arrays, clock, controllers, disks, driver, enclosures, "
+                  "events, formatDurationMs, system, version); the engine refuses to connect\n");
+    std::filesystem::remove(path);
+
+    setVariable("VRXSIM_SCENARIO", "");
+    vrxsim_reset();
+    engineId_ = connect();
+    EXPECT_NE(engineId_, 0u);
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u) << "an empty name names no scenario";
 }
 
 TEST_F(SimScenarioTest, FileErrorsNameTheFile) {
