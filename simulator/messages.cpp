@@ -180,7 +180,7 @@ Outcome setDeviceStateMessage(Simulator& sim, const Request& request, Bytes&) {
     const uint8_t state = request.input[0];
     if (state != 0 && state != 3) return Outcome::InvalidParameter;
     return withDevice(sim, request.tag, [&](Device& d) {
-        if (d.kind == DeviceKind::Array) return Outcome::WrongObject;
+        if (!isDisk(d)) return Outcome::WrongObject;  // arrays follow their members; processors do not fail
         if (d.state == DeviceState::Formatting) return Outcome::Busy;
         setDeviceState(sim.model(), d, state == 0 ? DeviceState::Optimal : DeviceState::Failed, sim.now());
         return Outcome::Ok;
