@@ -386,13 +386,6 @@ void refuseUnknownKeys(const json& value, const std::string& pointer, const Keys
     }
 }
 
-// nlohmann's parse messages start with an "[json.exception...] " prefix; the rest names line and column.
-std::string parseProblem(const std::exception& e) {
-    std::string what = e.what();
-    const auto end = what.find("] ");
-    return end == std::string::npos ? what : what.substr(end + 2);
-}
-
 }  // namespace
 
 std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error) {
@@ -406,7 +399,7 @@ std::optional<Model> parseScenario(std::string_view text, std::string_view sourc
     } catch (const ScenarioError& e) {
         error = std::string(source) + ": " + e.what();
     } catch (const json::exception& e) {
-        error = std::string(source) + ": " + parseProblem(e);
+        error = std::string(source) + ": " + jsonProblem(e);
     }
     return std::nullopt;
 }

@@ -21,6 +21,13 @@ struct ScenarioError : std::runtime_error {
     ScenarioError(const std::string& place, const std::string& problem) : std::runtime_error(place + ": " + problem) {}
 };
 
+// nlohmann's messages start with an "[json.exception...] " prefix; the rest names line and column.
+inline std::string jsonProblem(const std::exception& e) {
+    std::string what = e.what();
+    const auto end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 inline const char* typeName(const json& value) {
     return value.is_number_unsigned() ? "unsigned number" : value.type_name();
 }

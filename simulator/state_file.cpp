@@ -2,6 +2,7 @@
 
 #include "bridge/engine_contract.h"
 #include "fault_rules.h"
+#include "scenario_node.h"
 #include "scsi_target.h"
 
 #include <nlohmann/json.hpp>
@@ -45,7 +46,10 @@ bool listed(const T (&list)[N], T value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-json callJson(const RecordedCall& call) {
+// Written in this order, for a reader of the file; read by name.
+using ordered_json = nlohmann::ordered_json;
+
+ordered_json callJson(const RecordedCall& call) {
     return {{"timeMs", call.timeMs},
             {"message", call.message},
             {"tag", call.tag},
@@ -76,8 +80,8 @@ SavedState stateFrom(const json& document) {
     return state;
 }
 
-json stateJson(const SavedState& state) {
-    json calls = json::array();
+ordered_json stateJson(const SavedState& state) {
+    ordered_json calls = ordered_json::array();
     for (const RecordedCall& call : state.calls) calls.push_back(callJson(call));
     return {{"vrxsimState", kStateVersion},
             {"scenario", {{"source", state.scenario.source}, {"text", state.scenario.text}}},
@@ -141,7 +145,7 @@ std::optional<SavedState> StateFile::read(std::string& error) const {
     try {
         return stateFrom(json::parse(text.str()));
     } catch (const std::exception& e) {
-        error = path_ + ": not a state file this simulator wrote (" + e.what() + ")";
+        error = path_ + ": not a state file this simulator wrote (" + jsonProblem(e) + ")";
     }
     return std::nullopt;
 }
