@@ -84,22 +84,15 @@ TEST_F(SimScsiTest, EjectMakesARemovableUnitNotReadyUntilLoaded) {
 
 // What a real engine refuses leaves the object as it was.
 TEST_F(SimScsiTest, FixedDisksAndEnclosureProcessorsRefuseEjectAndFailure) {
-    struct Case {
-        const char* what;
-        uint32_t message;
-        uint32_t tag;
-        Bytes input;
-        uint32_t status;
-    };
     const Bytes eject = scsiRequest(OUT, 0, {0x1B, 1, 0, 0, 2});
-    const Case cases[] = {
+    const RefusedCall cases[] = {
         {"eject a fixed disk", MSG_SCSI_PASS_THRU, DISK_2GB, eject, VRXSIM_ERR_CHECK_CONDITION},
         {"eject a SES processor", MSG_SCSI_PASS_THRU, SES_PROCESSOR, eject, VRXSIM_ERR_CHECK_CONDITION},
         {"eject a SAF-TE processor", MSG_SCSI_PASS_THRU, SAFTE_PROCESSOR, eject, VRXSIM_ERR_CHECK_CONDITION},
         {"fail a SES processor", MSG_SET_DEVICE_STATE, SES_PROCESSOR, {3}, VRXSIM_ERR_WRONG_OBJECT},
         {"fail a SAF-TE processor", MSG_SET_DEVICE_STATE, SAFTE_PROCESSOR, {3}, VRXSIM_ERR_WRONG_OBJECT},
     };
-    for (const Case& c : cases) {
+    for (const RefusedCall& c : cases) {
         EXPECT_EQ(send(c.message, c.tag, c.input).status, c.status) << c.what;
         EXPECT_EQ(scsi(c.tag, IN, 0, {0}).status, 0u) << c.what << ": still ready";
         uint8_t status[4] = {0xFF};

@@ -53,6 +53,15 @@ private:
     std::vector<uint32_t> words_;
 };
 
+// A call the engine must refuse, and the status it refuses it with.
+struct RefusedCall {
+    const char* what;
+    uint32_t message;
+    uint32_t tag;
+    Bytes input;
+    uint32_t status;
+};
+
 struct Reply {
     uint32_t status;
     Bytes bytes;
