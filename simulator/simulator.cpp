@@ -134,8 +134,7 @@ Answer Simulator::dispatch(const Request& request) {
 Outcome Simulator::handleRecorded(const MessageEntry& entry, const Request& request, Bytes& reply) {
     StateLock lock(state_->path());
     std::optional<SavedState> saved;
-    if (!lock.held()) stateFailure(state_->path() + ".lock: cannot lock the state file");
-    if (!lock.held() || !catchUp(saved)) return Outcome::StateFileError;
+    if (!taken(lock) || !catchUp(saved)) return Outcome::StateFileError;
     const Outcome outcome = entry.handle(*this, request, reply);
     if (isFailure(outcome)) return outcome;
     if (!saved) saved = SavedState{scenario_, 0, {}};
@@ -154,7 +153,7 @@ Outcome Simulator::handleRecorded(const MessageEntry& entry, const Request& requ
 // At connect: the scenario, and on it the calls the state file holds, if there is one.
 bool Simulator::restoreState() {
     StateLock lock(state_->path());
-    if (!lock.held()) return stateFailure(state_->path() + ".lock: cannot lock the state file");
+    if (!taken(lock)) return false;
     model_ = startModel_;
     clock_.restart(model_.clock);
     stateCallsReplayed_ = 0;
@@ -212,17 +211,23 @@ Outcome Simulator::replay(const RecordedCall& call) {
 // advance across runs). Only into a state file that exists and is this scenario's.
 void Simulator::keepClock() {
     StateLock lock(state_->path());
+    if (!taken(lock)) return;
     std::string error;
-    std::optional<SavedState> saved = lock.held() ? state_->read(error) : std::nullopt;
+    std::optional<SavedState> saved = state_->read(error);
     if (!saved || saved->scenario.text != scenario_.text || saved->clockMs >= now()) return;
     saved->clockMs = now();
     if (!state_->write(*saved, error)) stateFailure(error);
+}
+
+bool Simulator::taken(const StateLock& lock) {
+    return lock.held() || stateFailure(state_->path() + ".lock: cannot lock the state file");
 }
 
 bool Simulator::stateFailure(const std::string& problem) {
     report(problem);
     return false;
 }
+
 // Takes the first rule that matches, counting the use; a rule used up is dropped.
 bool Simulator::takeRule(const Request& request, FaultRule& rule) {
     auto it = std::find_if(rules_.begin(), rules_.end(),

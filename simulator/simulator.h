@@ -79,7 +79,8 @@ private:
     bool replaySaved(const SavedState& saved);
     Outcome replay(const RecordedCall& call);
     void keepClock();
-    bool stateFailure(const std::string& problem);
+    bool taken(const StateLock& lock);              // false, and the reason on stderr, when the lock is not held
+    bool stateFailure(const std::string& problem);  // the problem on stderr; false
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
 

@@ -51,6 +51,9 @@ bad-state)
   run devices
   expect_refusal
   expect_exact_line "$err" "vrxsim: $VRXSIM_STATE: not a state file this simulator wrote (key 'scenario' not found)"
+  VRXSIM_STATE=$work/none/state.json run devices
+  expect_refusal
+  expect_exact_line "$err" "vrxsim: $work/none/state.json.lock: cannot lock the state file"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;
