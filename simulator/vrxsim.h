@@ -29,13 +29,17 @@
 #define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
 #define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
-#define VRXSIM_ERR_NO_SCENARIO                                      \
-    0x8000010Du /* connect refused: the named scenario could not be \
-                 * loaded (the reason is on stderr) */
-#define VRXSIM_ERR_STATE_FILE                                                                 \
-    0x8000010Eu                         /* the state file could not be locked, read, replayed \
-                                         * or written (the reason is on stderr) */
-#define VRXSIM_ERR_INTERNAL 0x800001FFu /* the simulator itself failed (memory) */
+#define VRXSIM_ERR_NO_SCENARIO 0x8000010Du       /* connect refused: no scenario loaded */
+#define VRXSIM_ERR_STATE_FILE 0x8000010Eu        /* the state file cannot serve */
+#define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
+
+/* What a real engine refuses, the simulator refuses too, leaving the object as it was:
+ *   setting the state (message 82) of an enclosure processor or an array: VRXSIM_ERR_WRONG_OBJECT;
+ *   START STOP UNIT with load/eject to a disk without a removable medium, or to an enclosure
+ *   processor (which has no such command): VRXSIM_ERR_CHECK_CONDITION.
+ * VRXSIM_ERR_NO_SCENARIO: the scenario VRXSIM_SCENARIO or vrxsim_load_scenario[_text] named could
+ * not be loaded; VRXSIM_ERR_STATE_FILE: the state file (VRXSIM_STATE) could not be locked, read,
+ * replayed or written. Both write the reason (file, place, problem) on stderr. */
 
 /* Default status of a fault rule. */
 #define VRXSIM_FAULT_STATUS 0x80000001u
