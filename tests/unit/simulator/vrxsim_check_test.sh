@@ -15,9 +15,10 @@ expect_output() { diff <(printf '%s' "$2") "$work/$1" >"$work/diff" || fail "std
 
 case $case_name in
 valid)
-  run "$scenarios/default.json"
+  # Every scenario the project ships.
+  run "$scenarios"/*.json
   expect_status 0
-  expect_output out "$scenarios/default.json: valid"$'\n'
+  expect_output out "$(for file in "$scenarios"/*.json; do echo "$file: valid"; done)"$'\n'
   expect_output err ""
   ;;
 refusals)
