@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,5 +71,16 @@ inline uint8_t get_u8(ByteView b, size_t offset) { return static_cast<uint8_t>(g
 inline uint16_t get_u16le(ByteView b, size_t offset) { return static_cast<uint16_t>(get_le(b, offset, 2)); }
 inline uint32_t get_u32le(ByteView b, size_t offset) { return get_le(b, offset, 4); }
 inline uint16_t get_u16be(ByteView b, size_t offset) { return static_cast<uint16_t>(get_be(b, offset, 2)); }
+
+// The bytes as pairs of upper-case hex digits, "00A1FF".
+inline std::string hexText(ByteView bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
 
 }  // namespace vrxsim

@@ -4,6 +4,7 @@
 
 #include "model.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -19,6 +20,7 @@ public:
     }
 
     void advance(uint64_t ms) { nowMs_ += ms; }
+    void advanceTo(uint64_t ms) { nowMs_ = std::max(nowMs_, ms); }
     void tickCall() { nowMs_ += settings_.stepPerCallMs; }
 
     uint64_t now() {

@@ -27,14 +27,18 @@ void copyText(const std::string& text, char* out, size_t room) {
     out[n] = '\0';
 }
 
-int adoptScenario(std::optional<vrxsim::Model> model, const std::string& error, char* out, size_t room) {
-    if (!model) {
-        copyText(error, out, room);
-        return 1;
-    }
-    locked([&](Simulator& sim) { sim.replaceModel(std::move(*model)); });
-    copyText("", out, room);
-    return 0;
+// A scenario that cannot be read or parsed is not replaced by anything: the engine refuses connects.
+int loadScenario(std::optional<vrxsim::ScenarioText> scenario, std::string error, char* out, size_t room) {
+    std::optional<vrxsim::Model> model =
+        scenario ? vrxsim::parseScenario(scenario->text, scenario->source, error) : std::nullopt;
+    locked([&](Simulator& sim) {
+        if (model)
+            sim.adopt(std::move(*scenario), std::move(*model));
+        else
+            sim.refuse(error);
+    });
+    copyText(model ? "" : error, out, room);
+    return model ? 0 : 1;
 }
 
 // A state query on one device; 0 when the tag names none.
@@ -71,8 +75,8 @@ VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room) 
         return 1;
     }
     std::string problem;
-    auto model = vrxsim::loadScenarioFile(path, problem);
-    return adoptScenario(std::move(model), problem, error, room);
+    auto scenario = vrxsim::readScenarioFile(path, problem);
+    return loadScenario(std::move(scenario), problem, error, room);
 }
 
 VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room) {
@@ -80,9 +84,14 @@ VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t r
         copyText("no scenario text given", error, room);
         return 1;
     }
-    std::string problem;
-    auto model = vrxsim::parseScenario(json, "scenario text", problem);
-    return adoptScenario(std::move(model), problem, error, room);
+    return loadScenario(vrxsim::ScenarioText{"scenario text", json}, "", error, room);
+}
+
+VRXSIM_API int vrxsim_check_scenario(const char* path, char* error, size_t room) {
+    std::string problem = "no scenario path given";
+    const bool valid = path != nullptr && vrxsim::loadScenarioFile(path, problem);
+    copyText(valid ? "" : problem, error, room);
+    return valid ? 0 : 1;
 }
 
 VRXSIM_API size_t vrxsim_call_count(void) {

@@ -34,6 +34,8 @@ std::optional<uint32_t> parseU32(std::string_view text) {
     return static_cast<uint32_t>(*value);
 }
 
+}  // namespace
+
 std::optional<Bytes> parseHexBytes(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;
     Bytes bytes;
@@ -44,6 +46,8 @@ std::optional<Bytes> parseHexBytes(std::string_view text) {
     }
     return bytes;
 }
+
+namespace {
 
 std::optional<ReplyChange> parseReply(std::string_view text) {
     using Kind = ReplyChange::Kind;

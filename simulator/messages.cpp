@@ -34,9 +34,11 @@ Outcome fixedReply(Bytes record, Bytes& reply) {
 
 Outcome connect(Simulator& sim, const Request& request, Bytes& reply) {
     if (Outcome o = needInput(request, 2); o != Outcome::Ok) return o;
+    uint32_t engineId = 0;
+    if (Outcome o = sim.connect(engineId); o != Outcome::Ok) return o;
     reply.assign(8, 0);
     put_u32le(reply, 0, kConnectWord);
-    put_u32le(reply, 4, sim.connect());
+    put_u32le(reply, 4, engineId);
     return Outcome::Ok;
 }
 
@@ -178,7 +180,7 @@ Outcome setDeviceStateMessage(Simulator& sim, const Request& request, Bytes&) {
     const uint8_t state = request.input[0];
     if (state != 0 && state != 3) return Outcome::InvalidParameter;
     return withDevice(sim, request.tag, [&](Device& d) {
-        if (d.kind == DeviceKind::Array) return Outcome::WrongObject;
+        if (!isDisk(d)) return Outcome::WrongObject;  // arrays follow their members; processors do not fail
         if (d.state == DeviceState::Formatting) return Outcome::Busy;
         setDeviceState(sim.model(), d, state == 0 ? DeviceState::Optimal : DeviceState::Failed, sim.now());
         return Outcome::Ok;

@@ -120,6 +120,7 @@ struct Device {
     SmartPage smartChangeable{};
     DeviceState state = DeviceState::Optimal;
     StatusBytes status;
+    bool removable = false;  // the medium may be ejected
     bool ejected = false;
     std::optional<FormatTask> format;
     // Arrays: members in order, stripe size in 512-byte blocks, number of stripes.

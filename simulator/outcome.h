@@ -23,6 +23,8 @@ enum class Outcome {
     ReplyTooSmall,
     UnsupportedPage,
     InternalError,
+    NoScenario,
+    StateFileError,
 };
 
 constexpr uint32_t engineStatus(Outcome outcome) {
@@ -42,6 +44,8 @@ constexpr uint32_t engineStatus(Outcome outcome) {
         case Outcome::ReplyTooSmall: return VRXSIM_ERR_REPLY_TOO_SMALL;
         case Outcome::UnsupportedPage: return VRXSIM_ERR_UNSUPPORTED_PAGE;
         case Outcome::InternalError: return VRXSIM_ERR_INTERNAL;
+        case Outcome::NoScenario: return VRXSIM_ERR_NO_SCENARIO;
+        case Outcome::StateFileError: return VRXSIM_ERR_STATE_FILE;
     }
     return VRXSIM_ERR_INTERNAL;
 }

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace vrxsim {
 
@@ -140,19 +142,45 @@ Geometry readGeometry(const Node& disk, uint32_t lastBlock) {
             static_cast<uint16_t>(optionalNumber(*node, "rotationRate", fallback.rotationRate, 0xFFFF))};
 }
 
+// A block number that must not lie past the device's last block.
+uint32_t blockWithin(const Node& object, const std::string& key, uint32_t fallback, uint32_t lastBlock) {
+    auto node = object.find(key);
+    if (!node) return fallback;
+    const uint32_t block = node->number();
+    if (block > lastBlock)
+        node->fail(key + " " + std::to_string(block) + " is past lastBlock " + std::to_string(lastBlock));
+    return block;
+}
+
 void readCapacity(Device& device, const Node& node) {
     const Node blockSize = node.at("blockSize");
     device.blockSize = blockSize.number();
     if (device.blockSize != 512 && device.blockSize != 4096) blockSize.fail("block size must be 512 or 4096");
     device.lastBlock = node.at("lastBlock").number();
-    device.hostLastBlock = optionalNumber(node, "hostLastBlock", device.lastBlock);
-    device.altHostLastBlock = optionalNumber(node, "altHostLastBlock", 0);
+    device.hostLastBlock = blockWithin(node, "hostLastBlock", device.lastBlock, device.lastBlock);
+    device.altHostLastBlock = blockWithin(node, "altHostLastBlock", 0, device.lastBlock);
 }
 
-Device readDisk(const Node& node, Model& model, TagRegistry& tags) {
+// What may be given once only in a scenario, beyond tags: a device address and an enclosure slot.
+struct Places {
+    TagRegistry tags;
+    Claims<std::tuple<uint32_t, uint8_t, uint8_t, uint8_t>> addresses;
+    Claims<uint32_t> slots;
+};
+
+// Places a physical device at its address, which no other physical device may have.
+void attachPhysical(Device& device, const Node& node, Model& model, Places& places) {
+    attach(device, node, model);
+    const Address& a = device.address;
+    places.addresses.claim({device.controllerTag, a.bus, a.id, a.lun}, node,
+                           "device address " + std::to_string(a.hba) + ":" + std::to_string(a.bus) + ":" +
+                               std::to_string(a.id) + ":" + std::to_string(a.lun));
+}
+
+Device readDisk(const Node& node, Model& model, Places& places) {
     Device disk;
-    disk.tag = tags.claim(node);
-    attach(disk, node, model);
+    disk.tag = places.tags.claim(node);
+    attachPhysical(disk, node, model, places);
     disk.identity = readIdentity(node);
     readCapacity(disk, node);
     if (optionalBool(node, "hotSpare", false)) {
@@ -161,6 +189,7 @@ Device readDisk(const Node& node, Model& model, TagRegistry& tags) {
     }
     if (optionalBool(node, "smart", false)) disk.capabilities |= kCapabilitySmart;
     if (optionalBool(node, "protected", false)) disk.attributes |= kAttributeProtected;
+    disk.removable = optionalBool(node, "removable", false);
     disk.partitionIndicator = optionalBool(node, "partition", false) ? 1 : 0;
     disk.inquiryFlags = static_cast<uint8_t>(optionalNumber(node, "inquiryFlags", 0, 255));
     disk.writeCache = optionalBool(node, "writeCache", false);
@@ -171,10 +200,10 @@ Device readDisk(const Node& node, Model& model, TagRegistry& tags) {
     return disk;
 }
 
-Device readEnclosure(const Node& node, Model& model, TagRegistry& tags) {
+Device readEnclosure(const Node& node, Model& model, Places& places) {
     Device enclosure;
-    enclosure.tag = tags.claim(node);
-    attach(enclosure, node, model);
+    enclosure.tag = places.tags.claim(node);
+    attachPhysical(enclosure, node, model, places);
     enclosure.identity = readIdentity(node);
     const Node kind = node.at("kind");
     const std::string name = kind.text(8);
@@ -196,6 +225,7 @@ Device readEnclosure(const Node& node, Model& model, TagRegistry& tags) {
         const uint32_t tag = ref.number();
         const Device* disk = model.findDevice(tag);
         if (disk == nullptr || !isDisk(*disk)) ref.fail("tag " + std::to_string(tag) + " names no disk");
+        places.slots.claim(tag, ref, "disk " + std::to_string(tag) + " is in two slots");
         enclosure.slots.push_back(tag);
     });
     return enclosure;
@@ -265,14 +295,15 @@ void readEvents(const std::optional<Node>& node, Model& model) {
 Model readModel(const Node& root) {
     readVersion(root);
     Model model;
-    TagRegistry tags;
+    Places places;
+    TagRegistry& tags = places.tags;
     model.system = readSystem(root.at("system"));
     model.driver = readVersionStamp(root.at("driver"));
     model.clock = readClock(root.find("clock"));
     model.formatDurationMs = optionalNumber(root, "formatDurationMs", model.formatDurationMs);
     readEach(root, "controllers", [&](const Node& n) { model.controllers.push_back(readController(n, tags)); });
-    readEach(root, "disks", [&](const Node& n) { model.devices.push_back(readDisk(n, model, tags)); });
-    readEach(root, "enclosures", [&](const Node& n) { model.devices.push_back(readEnclosure(n, model, tags)); });
+    readEach(root, "disks", [&](const Node& n) { model.devices.push_back(readDisk(n, model, places)); });
+    readEach(root, "enclosures", [&](const Node& n) { model.devices.push_back(readEnclosure(n, model, places)); });
     readEach(root, "arrays", [&](const Node& n) { model.devices.push_back(readArray(n, model, tags)); });
     for (Device& device : model.devices)
         if (device.kind == DeviceKind::Array) device.state = arrayState(model, device);
@@ -281,34 +312,103 @@ Model readModel(const Node& root) {
     return model;
 }
 
-// nlohmann's parse messages start with an "[json.exception...] " prefix; the rest names line and column.
-std::string parseProblem(const std::exception& e) {
-    std::string what = e.what();
-    const auto end = what.find("] ");
-    return end == std::string::npos ? what : what.substr(end + 2);
+// Follows the parser through the document to refuse a key given twice in one object (the parser
+// itself keeps the last), naming the object by its JSON pointer.
+class DuplicateKeys {
+public:
+    bool operator()(int, json::parse_event_t event, const json& parsed) {
+        using Event = json::parse_event_t;
+        switch (event) {
+            case Event::object_start: enter(true); break;
+            case Event::array_start: enter(false); break;
+            case Event::object_end:
+            case Event::array_end: frames_.pop_back(); break;
+            case Event::key: noteKey(parsed.get<std::string>()); break;
+            case Event::value: nextElement(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string step;  // the pointer step to the child being parsed
+        size_t elements = 0;
+    };
+
+    void enter(bool object) {
+        nextElement();
+        frames_.push_back({object, {}, {}});
+    }
+
+    void nextElement() {
+        if (!frames_.empty() && !frames_.back().object)
+            frames_.back().step = "/" + std::to_string(frames_.back().elements++);
+    }
+
+    void noteKey(const std::string& key) {
+        Frame& frame = frames_.back();
+        if (!frame.keys.insert(key).second)
+            throw ScenarioError(placeOf(objectPointer()), "duplicate key \"" + key + "\"");
+        frame.step = pointerStep(key);
+    }
+
+    std::string objectPointer() const {
+        std::string pointer;
+        for (size_t i = 0; i + 1 < frames_.size(); ++i) pointer += frames_[i].step;
+        return pointer;
+    }
+
+    std::vector<Frame> frames_;
+};
+
+std::string listOf(const std::set<std::string>& keys) {
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "" : ", ") + key;
+    return list;
+}
+
+// After the whole model is read: every key of every object must have been asked for by a reader.
+void refuseUnknownKeys(const json& value, const std::string& pointer, const KeysAsked& keys) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!keys.asked(value, it.key())) {
+                const std::set<std::string>* known = keys.keysOf(value);
+                throw ScenarioError(placeOf(pointer), "unknown key \"" + it.key() + "\"" +
+                                                          (known ? " (known here: " + listOf(*known) + ")" : ""));
+            }
+            refuseUnknownKeys(it.value(), pointer + pointerStep(it.key()), keys);
+        }
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) refuseUnknownKeys(value[i], pointer + "/" + std::to_string(i), keys);
+    }
 }
 
 }  // namespace
 
 std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error) {
-    json document;
     try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        error = std::string(source) + ": " + parseProblem(e);
-        return std::nullopt;
-    }
-    try {
-        return readModel(Node(document, ""));
+        DuplicateKeys duplicates;
+        const json document = json::parse(text.begin(), text.end(), std::ref(duplicates));
+        KeysAsked keys;
+        Model model = readModel(Node(document, "", &keys));
+        refuseUnknownKeys(document, "", keys);
+        return model;
     } catch (const ScenarioError& e) {
         error = std::string(source) + ": " + e.what();
     } catch (const json::exception& e) {
-        error = std::string(source) + ": " + parseProblem(e);
+        error = std::string(source) + ": " + jsonProblem(e);
     }
     return std::nullopt;
 }
 
-std::optional<Model> loadScenarioFile(const std::string& path, std::string& error) {
+std::optional<ScenarioText> readScenarioFile(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a directory, not a scenario file";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open the file";
@@ -320,7 +420,18 @@ std::optional<Model> loadScenarioFile(const std::string& path, std::string& erro
         error = path + ": cannot read the file";
         return std::nullopt;
     }
-    return parseScenario(text.str(), path, error);
+    if (text.str().find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = path + ": the file is empty";
+        return std::nullopt;
+    }
+    return ScenarioText{path, text.str()};
 }
+
+std::optional<Model> loadScenarioFile(const std::string& path, std::string& error) {
+    auto scenario = readScenarioFile(path, error);
+    return scenario ? parseScenario(scenario->text, scenario->source, error) : std::nullopt;
+}
+
+ScenarioText defaultScenario() { return {"built-in default scenario", kDefaultScenarioText}; }
 
 }  // namespace vrxsim

@@ -12,10 +12,19 @@ namespace vrxsim {
 
 inline constexpr unsigned kScenarioVersion = 1;
 
+// A scenario's JSON text and where it came from: a path, "scenario text", or the default's name.
+struct ScenarioText {
+    std::string source;
+    std::string text;
+};
+
 std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error);
 std::optional<Model> loadScenarioFile(const std::string& path, std::string& error);
+// The text of a scenario file; refuses a directory, an empty file and one that cannot be read.
+std::optional<ScenarioText> readScenarioFile(const std::string& path, std::string& error);
 
 // The built-in default scenario (scenarios/default.json, embedded at build time).
 extern const char* const kDefaultScenarioText;
+ScenarioText defaultScenario();
 
 }  // namespace vrxsim

@@ -52,6 +52,7 @@ Outcome inquiry(ScsiContext& c, Bytes& data) {
     const Device& d = c.device;
     data.assign(36, 0);
     put_u8(data, 0, static_cast<uint8_t>(d.deviceType & 0x1F));
+    put_u8(data, 1, d.removable ? 0x80 : 0x00);  // RMB
     put_u8(data, 2, 0x05);
     put_u8(data, 3, 0x02);
     put_u8(data, 4, 31);
@@ -106,10 +107,12 @@ Outcome requestSense(ScsiContext& c, Bytes& data) {
     return Outcome::Ok;
 }
 
+// A fixed disk refuses load and eject (ILLEGAL REQUEST, as for an invalid field in the command).
 Outcome startStopUnit(ScsiContext& c, Bytes&) {
     const uint8_t flags = c.command.cdb[4];
     const bool loadEject = (flags & 0x02) != 0;
     const bool start = (flags & 0x01) != 0;
+    if (loadEject && !c.device.removable) return Outcome::CheckCondition;
     if (loadEject && c.device.ejected == start) {
         c.device.ejected = !start;
         appendEvent(c.model, c.nowMs, EVENT_MEDIUM_EJECTED, c.device.tag, start ? "medium loaded" : "medium ejected");

@@ -7,9 +7,13 @@
 #include "clock.h"
 #include "fault_rules.h"
 #include "model.h"
+#include "outcome.h"
+#include "scenario.h"
+#include "state_file.h"
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,14 +41,20 @@ struct Answer {
     Bytes reply;
 };
 
+struct MessageEntry;
+
 class Simulator {
 public:
     Simulator();
 
     uint32_t call(uint32_t engineId, uint32_t message, uint32_t tag, EngineBuffer* reply, EngineBuffer* input);
 
+    // Back to the scenario VRXSIM_SCENARIO names (or the default), with VRXSIM_STATE's state file.
     void reset();
-    void replaceModel(Model model);  // keeps the connection; log, faults and clock start anew
+    // A scenario in place of the current one; keeps the connection; log, faults and clock start anew.
+    void adopt(ScenarioText scenario, Model model);
+    // No scenario could be loaded: the connection is dropped and connects are refused with `error`.
+    void refuse(std::string error);
     void addRule(FaultRule rule) { rules_.push_back(std::move(rule)); }
     void clearRules() { rules_.clear(); }
     void clearLog() { log_.clear(); }
@@ -54,17 +64,31 @@ public:
     Model& model() { return model_; }
     const std::deque<LoggedCall>& log() const { return log_; }
 
-    // The connection: 0 when not connected; a new nonzero id on every connect.
+    // The connection: 0 when not connected; a new nonzero id on every connect. With a state file,
+    // connecting restores the state it holds.
     uint32_t engineId() const { return engineId_; }
-    uint32_t connect();
-    void disconnect() { engineId_ = 0; }
+    Outcome connect(uint32_t& engineId);
+    void disconnect();
 
 private:
     Answer respond(const Request& request);
     Answer dispatch(const Request& request);
+    Outcome handleRecorded(const MessageEntry& entry, const Request& request, Bytes& reply);
+    bool restoreState();
+    bool catchUp(std::optional<SavedState>& saved);
+    bool replaySaved(const SavedState& saved);
+    Outcome replay(const RecordedCall& call);
+    void keepClock();
+    bool taken(const StateLock& lock);              // false, and the reason on stderr, when the lock is not held
+    bool stateFailure(const std::string& problem);  // the problem on stderr; false
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
 
+    ScenarioText scenario_;           // what startModel_ was read from
+    Model startModel_;                // the scenario's model, before any call
+    std::string scenarioError_;       // nonempty: no scenario could be loaded, connects are refused
+    std::optional<StateFile> state_;  // VRXSIM_STATE
+    size_t stateCallsReplayed_ = 0;   // how many of the state file's calls model_ holds
     Model model_;
     Clock clock_;
     std::vector<FaultRule> rules_;
@@ -76,8 +100,5 @@ private:
 // The one simulator of the process, behind its lock.
 Simulator& simulator();
 std::mutex& simulatorLock();
-
-// The scenario the simulator starts from: VRXSIM_SCENARIO when set and valid, else the default.
-Model startScenario();
 
 }  // namespace vrxsim

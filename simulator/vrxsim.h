@@ -29,7 +29,17 @@
 #define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
 #define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
+#define VRXSIM_ERR_NO_SCENARIO 0x8000010Du       /* connect refused: no scenario loaded */
+#define VRXSIM_ERR_STATE_FILE 0x8000010Eu        /* the state file cannot serve */
 #define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
+
+/* What a real engine refuses, the simulator refuses too, leaving the object as it was:
+ *   setting the state (message 82) of an enclosure processor or an array: VRXSIM_ERR_WRONG_OBJECT;
+ *   START STOP UNIT with load/eject to a disk without a removable medium, or to an enclosure
+ *   processor (which has no such command): VRXSIM_ERR_CHECK_CONDITION.
+ * VRXSIM_ERR_NO_SCENARIO: the scenario VRXSIM_SCENARIO or vrxsim_load_scenario[_text] named could
+ * not be loaded; VRXSIM_ERR_STATE_FILE: the state file (VRXSIM_STATE) could not be locked, read,
+ * replayed or written. Both write the reason (file, place, problem) on stderr. */
 
 /* Default status of a fault rule. */
 #define VRXSIM_FAULT_STATUS 0x80000001u
@@ -51,15 +61,22 @@ typedef struct VrxSimCall {
     uint32_t replyLength;
 } VrxSimCall;
 
-/* Back to the scenario loaded at start (VRXSIM_SCENARIO or the built-in default): state, clock,
- * call log, fault rules and raw replies all start anew. */
+/* Back to the scenario loaded at start (VRXSIM_SCENARIO or, when that is unset, the built-in
+ * default; VRXSIM_STATE read again): state, clock, call log, fault rules and raw replies all start
+ * anew. A state file is left as it is: the next connect, or the next call that may change the
+ * state, brings its calls back. */
 VRXSIM_API void vrxsim_reset(void);
 
 /* Loads a scenario (a JSON file, or JSON text) in place of the current state and resets the log,
- * faults and clock. 0 on success; otherwise nonzero and `error` (room bytes) says file, place and
- * problem, and the previous state stays. */
+ * faults and clock; the connection stays. 0 on success; otherwise nonzero and `error` (room bytes)
+ * says file, place and problem, and the engine is left without a scenario: the connection is
+ * dropped and connects answer VRXSIM_ERR_NO_SCENARIO until a scenario loads or vrxsim_reset. */
 VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room);
 VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room);
+
+/* Reads a scenario file as vrxsim_load_scenario would, without touching the simulator's state.
+ * 0 when it is valid; otherwise nonzero and `error` says file, place and problem. */
+VRXSIM_API int vrxsim_check_scenario(const char* path, char* error, size_t room);
 
 /* The call log, oldest first. vrxsim_call_at returns 0 when i is out of range. */
 VRXSIM_API size_t vrxsim_call_count(void);

@@ -33,14 +33,7 @@ TEST_F(SimConnectionTest, StaleIdsAndCallsAfterDisconnectAreRefused) {
 }
 
 TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus) {
-    struct Case {
-        const char* what;
-        uint32_t message;
-        uint32_t tag;
-        Bytes input;
-        uint32_t status;
-    };
-    const Case cases[] = {
+    const RefusedCall cases[] = {
         {"unknown message", 999, 0, {}, VRXSIM_ERR_UNKNOWN_MESSAGE},
         {"unknown tag", MSG_GET_INFO, 0xDEAD, {}, VRXSIM_ERR_UNKNOWN_TAG},
         {"connect without its u16", MSG_CONNECT, 0, {1}, VRXSIM_ERR_INPUT_TOO_SHORT},
@@ -50,7 +43,7 @@ TEST_F(SimConnectionTest, RefusalsHaveTheirOwnErrorStatus) {
          VRXSIM_ERR_WRONG_OBJECT},
         {"physicals under a disk", MSG_ID_PHYSICALS, DISK_2GB, {}, VRXSIM_ERR_WRONG_OBJECT},
     };
-    for (const Case& c : cases) {
+    for (const RefusedCall& c : cases) {
         Reply r = send(c.message, c.tag, c.input);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_NE(r.status & 0x80000000u, 0u) << c.what;

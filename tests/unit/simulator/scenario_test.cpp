@@ -37,65 +37,142 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
     struct Case {
         const char* what;
         std::string text;
-        std::vector<std::string> expected;
+        std::string expected;
     };
     const std::string disk =
         R"(, "disks": [ { "tag": 17, "controller": 16, "channel": 0, "blockSize": 512, "lastBlock": 99 )";
+    const std::string ses = R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "ses", "id": 15 )";
     const Case cases[] = {
-        {"syntax", "{ \"version\": 1,\n  \"system\": { ] }", {"scenario text", "line 2", "column"}},
-        {"not an object", "[1, 2]", {"at /", "expected an object"}},
-        {"unknown version", R"({ "version": 2 })", {"/version", "unsupported scenario version 2", "version 1"}},
-        {"missing version", R"({ "system": {} })", {"missing required field \"version\""}},
-        {"missing field", scenario(R"(, "disks": [ { "tag": 17, "controller": 16 } ])"), {"/disks/0", "\"blockSize\""}},
-        {"wrong type",
-         scenario(disk + R"(, "smart": "yes" } ])"),
-         {"/disks/0/smart", "expected true or false", "string"}},
-        {"negative number", scenario(disk + R"(, "id": -1 } ])"), {"/disks/0/id", "unsigned number"}},
-        {"out of range", scenario(disk + R"(, "id": 300 } ])"), {"/disks/0/id", "larger than 255"}},
+        {"syntax", "{ \"version\": 1,\n  \"system\": { ] }",
+         "scenario text: parse error at line 2, column 15: syntax error while parsing object key - unexpected ']'; "
+         "expected string literal"},
+        {"not an object", "[1, 2]", "scenario text: at /: expected an object, got array"},
+        {"unknown version", R"({ "version": 2 })",
+         "scenario text: at /version: unsupported scenario version 2 (this simulator reads version 1)"},
+        {"missing version", R"({ "system": {} })", "scenario text: at /: missing required field \"version\""},
+        {"missing field", scenario(R"(, "disks": [ { "tag": 17, "controller": 16 } ])"),
+         "scenario text: at /disks/0: missing required field \"blockSize\""},
+        {"wrong type", scenario(disk + R"(, "smart": "yes" } ])"),
+         "scenario text: at /disks/0/smart: expected true or false, got string"},
+        {"negative number", scenario(disk + R"(, "lun": -5 } ])"),
+         "scenario text: at /disks/0/lun: expected an unsigned number of at most 255, got -5"},
+        {"negative tag", scenario(R"(, "disks": [ { "tag": -5 } ])"),
+         "scenario text: at /disks/0/tag: expected an unsigned number below 2^32, got -5"},
+        {"out of range", scenario(disk + R"(, "id": 300 } ])"),
+         "scenario text: at /disks/0/id: expected an unsigned number of at most 255, got 300"},
+        {"past 2^32", scenario(R"(, "disks": [ { "tag": 4294967296 } ])"),
+         "scenario text: at /disks/0/tag: expected an unsigned number below 2^32, got 4294967296"},
+        {"hex out of range", scenario(disk + R"(, "transferSpeed": "0x10000" } ])"),
+         "scenario text: at /disks/0/transferSpeed: expected an unsigned number below 2^16, got \"0x10000\""},
+        {"fraction", scenario(disk + R"(, "id": 1.5 } ])"),
+         "scenario text: at /disks/0/id: expected an unsigned number of at most 255, got 1.5"},
         {"bad block size",
          scenario(R"(, "disks": [ { "tag": 17, "controller": 16, "blockSize": 520, "lastBlock": 9 } ])"),
-         {"/disks/0/blockSize", "512 or 4096"}},
-        {"duplicate tag",
-         scenario(disk + R"(}, { "tag": 16, "controller": 16, "blockSize": 512, "lastBlock": 9 } ])"),
-         {"/disks/1/tag", "duplicate tag 16", "/controllers/0/tag"}},
+         "scenario text: at /disks/0/blockSize: block size must be 512 or 4096"},
+        {"host space past the end", scenario(disk + R"(, "hostLastBlock": 100 } ])"),
+         "scenario text: at /disks/0/hostLastBlock: hostLastBlock 100 is past lastBlock 99"},
+        {"duplicate tag", scenario(disk + R"(}, { "tag": 16, "controller": 16, "blockSize": 512, "lastBlock": 9 } ])"),
+         "scenario text: at /disks/1/tag: duplicate tag 16, already used at /controllers/0/tag"},
+        {"two devices at one address",
+         scenario(disk + R"(, "id": 3 }, { "tag": 18, "controller": 16, "channel": 0, "id": 3, "blockSize": 512,
+                              "lastBlock": 9 } ])"),
+         "scenario text: at /disks/1: device address 0:0:3:0, already used at /disks/0"},
+        {"enclosure at a disk's address", scenario(disk + R"(, "id": 15 } ])" + ses + "} ]"),
+         "scenario text: at /enclosures/0: device address 0:0:15:0, already used at /disks/0"},
+        {"disk in two slots",
+         scenario(disk + "} ]" + ses + R"(, "slots": [ 17 ] }, { "tag": 31, "controller": 16, "kind": "safte",
+                                        "id": 14, "slots": [ 17 ] } ])"),
+         "scenario text: at /enclosures/1/slots/0: disk 17 is in two slots, already used at /enclosures/0/slots/0"},
         {"unknown controller",
          scenario(R"(, "disks": [ { "tag": 17, "controller": 99, "blockSize": 512, "lastBlock": 9 } ])"),
-         {"/disks/0/controller", "no controller has tag 99"}},
+         "scenario text: at /disks/0/controller: no controller has tag 99"},
         {"unknown channel",
          scenario(R"(, "disks": [ { "tag": 17, "controller": 16, "channel": 3, "blockSize": 512, "lastBlock": 9 } ])"),
-         {"/disks/0/channel", "no channel 3"}},
+         "scenario text: at /disks/0/channel: controller 16 has no channel 3"},
         {"member not a disk",
          scenario(
              R"(, "arrays": [ { "tag": 40, "controller": 16, "raidType": 1, "stripeSize": 128, "members": [ 16, 17 ] } ])"),
-         {"/arrays/0/members/0", "names no plain disk"}},
+         "scenario text: at /arrays/0/members/0: tag 16 names no plain disk"},
         {"too few members",
          scenario(
              disk +
              R"(} ], "arrays": [ { "tag": 40, "controller": 16, "raidType": 5, "stripeSize": 128, "members": [ 17 ] } ])"),
-         {"/arrays/0/members", "at least 3"}},
-        {"slot without a disk",
-         scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "ses", "slots": [ 16 ] } ])"),
-         {"/enclosures/0/slots/0", "names no disk"}},
-        {"unknown enclosure kind",
-         scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "jbod" } ])"),
-         {"/enclosures/0/kind", "ses or safte"}},
-        {"bad hex", scenario(R"(, "events": [ { "code": "0xZZ", "text": "x" } ])"), {"/events/0/code", "hexadecimal"}},
-        {"long text", scenario(disk + R"(, "vendor": "MUCH TOO LONG" } ])"), {"/disks/0/vendor", "longer than 8"}},
+         "scenario text: at /arrays/0/members: RAID 5 needs at least 3 members"},
+        {"slot without a disk", scenario(ses + R"(, "slots": [ 16 ] } ])"),
+         "scenario text: at /enclosures/0/slots/0: tag 16 names no disk"},
+        {"unknown enclosure kind", scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "jbod" } ])"),
+         "scenario text: at /enclosures/0/kind: unknown enclosure kind \"jbod\" (ses or safte)"},
+        {"bad hex", scenario(R"(, "events": [ { "code": "0xZZ", "text": "x" } ])"),
+         "scenario text: at /events/0/code: expected an unsigned number or a \"0x\" hexadecimal text, got \"0xZZ\""},
+        {"long text", scenario(disk + R"(, "vendor": "MUCH TOO LONG" } ])"),
+         "scenario text: at /disks/0/vendor: text longer than 8 characters"},
+        {"misspelt list", scenario(R"(, "array": [ ])"),
+         "scenario text: at /: unknown key \"array\" (known here: arrays, clock, controllers, disks, driver, "
+         "enclosures, events, formatDurationMs, system, version)"},
+        {"unknown key deep down", scenario(disk + R"(, "geometry": { "head": 4 } } ])"),
+         "scenario text: at /disks/0/geometry: unknown key \"head\" (known here: cylinders, heads, rotationRate)"},
+        {"duplicate key", scenario(disk + R"(, "id": 1, "id": 2 } ])"),
+         "scenario text: at /disks/0: duplicate key \"id\""},
+        {"duplicate key of an escaped name", R"({ "a/b": [ 0, { "~": 1, "~": 2 } ] })",
+         "scenario text: at /a~1b/1: duplicate key \"~\""},
     };
     for (const Case& c : cases) {
-        const std::string error = loadError(c.text);
-        ASSERT_FALSE(error.empty()) << c.what << " was accepted";
-        for (const std::string& part : c.expected)
-            EXPECT_NE(error.find(part), std::string::npos) << c.what << ": \"" << part << "\" not in: " << error;
+        EXPECT_EQ(loadError(c.text), c.expected) << c.what;
     }
 }
 
-TEST_F(SimScenarioTest, RefusedScenarioLeavesThePreviousState) {
-    send(MSG_SET_DEVICE_STATE, DISK_2GB, {3});
-    EXPECT_FALSE(loadError(R"({ "version": 9 })").empty());
-    uint8_t status[4] = {};
-    ASSERT_EQ(vrxsim_device_status(DISK_2GB, status), 1);
-    EXPECT_EQ(status[0], 2);
+TEST_F(SimScenarioTest, AScenarioWithoutDevicesGivesEmptyLists) {
+    ASSERT_EQ(loadError(scenario("")), "");
+    for (const uint32_t message : {MSG_ID_PHYSICALS, MSG_ID_ALL_PHYSICALS, MSG_ID_LOGICALS}) {
+        const Reply r = send(message, 0);
+        EXPECT_EQ(r.status, 0u) << message;
+        EXPECT_TRUE(r.bytes.empty()) << message;
+    }
+}
+
+// A scenario that cannot be loaded is never replaced, not by the previous one nor by the default.
+TEST_F(SimScenarioTest, ARefusedScenarioLeavesTheEngineRefusingConnects) {
+    EXPECT_EQ(loadError(R"({ "version": 9 })"),
+              "scenario text: at /version: unsupported scenario version 9 (this simulator reads version 1)");
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, VRXSIM_ERR_NOT_CONNECTED) << "the connection is dropped";
+    EXPECT_EQ(vrxsim_device_status(DISK_2GB, nullptr), 0) << "nothing of the previous state stays";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vrxsim: scenario text: at /version: unsupported scenario version 9 (this simulator reads version 1); "
+              "the engine refuses to connect\n");
+    EXPECT_EQ(sendAs(0, MSG_CONNECT, 0, le16(1)).status, VRXSIM_ERR_NO_SCENARIO);
+
+    ASSERT_EQ(loadError(scenario("")), "");
+    EXPECT_NE(connect(), 0u);
+}
+
+class SimScenarioVariableTest : public SimTest {
+protected:
+    void TearDown() override {
+        setVariable("VRXSIM_SCENARIO", "");
+        vrxsim_reset();
+    }
+};
+
+TEST_F(SimScenarioVariableTest, OnlyAnUnnamedScenarioFallsBackToTheDefault) {
+    const auto path = writeTemp("vrxsim_named_bad.json", scenario(R"(, "array": [ ])"));
+    setVariable("VRXSIM_SCENARIO", path.string());
+    vrxsim_reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vrxsim: " + path.string() +
+                  ": at /: unknown key \"array\" (known here: arrays, clock, controllers, disks, driver, enclosures, "
+                  "events, formatDurationMs, system, version); the engine refuses to connect\n");
+    std::filesystem::remove(path);
+
+    setVariable("VRXSIM_SCENARIO", "");
+    vrxsim_reset();
+    engineId_ = connect();
+    EXPECT_NE(engineId_, 0u);
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u) << "an empty name names no scenario";
 }
 
 TEST_F(SimScenarioTest, FileErrorsNameTheFile) {

@@ -73,12 +73,33 @@ TEST_F(SimScsiTest, BadRequestsAndUnknownCommandsAreRefused) {
     }
 }
 
-TEST_F(SimScsiTest, EjectMakesTheUnitNotReadyUntilLoaded) {
-    ASSERT_EQ(scsi(DISK_2GB, OUT, 0, {0x1B, 1, 0, 0, 2}).status, 0u);
-    EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
-    EXPECT_EQ(scsi(DISK_2GB, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(12), 0x3A);
-    ASSERT_EQ(scsi(DISK_2GB, OUT, 0, {0x1B, 1, 0, 0, 3}).status, 0u);
-    EXPECT_EQ(scsi(DISK_2GB, IN, 0, {0}).status, 0u);
+TEST_F(SimScsiTest, EjectMakesARemovableUnitNotReadyUntilLoaded) {
+    EXPECT_EQ(scsi(DISK_ARCHIVE, IN, 36, {0x12, 0, 0, 0, 36}).bytes.at(1), 0x80) << "RMB";
+    ASSERT_EQ(scsi(DISK_ARCHIVE, OUT, 0, {0x1B, 1, 0, 0, 2}).status, 0u);
+    EXPECT_EQ(scsi(DISK_ARCHIVE, IN, 0, {0}).status, VRXSIM_ERR_NOT_READY);
+    EXPECT_EQ(scsi(DISK_ARCHIVE, IN, 255, {0x03, 0, 0, 0, 0xFF}).bytes.at(12), 0x3A);
+    ASSERT_EQ(scsi(DISK_ARCHIVE, OUT, 0, {0x1B, 1, 0, 0, 3}).status, 0u);
+    EXPECT_EQ(scsi(DISK_ARCHIVE, IN, 0, {0}).status, 0u);
+}
+
+// What a real engine refuses leaves the object as it was.
+TEST_F(SimScsiTest, FixedDisksAndEnclosureProcessorsRefuseEjectAndFailure) {
+    const Bytes eject = scsiRequest(OUT, 0, {0x1B, 1, 0, 0, 2});
+    const RefusedCall cases[] = {
+        {"eject a fixed disk", MSG_SCSI_PASS_THRU, DISK_2GB, eject, VRXSIM_ERR_CHECK_CONDITION},
+        {"eject a SES processor", MSG_SCSI_PASS_THRU, SES_PROCESSOR, eject, VRXSIM_ERR_CHECK_CONDITION},
+        {"eject a SAF-TE processor", MSG_SCSI_PASS_THRU, SAFTE_PROCESSOR, eject, VRXSIM_ERR_CHECK_CONDITION},
+        {"fail a SES processor", MSG_SET_DEVICE_STATE, SES_PROCESSOR, {3}, VRXSIM_ERR_WRONG_OBJECT},
+        {"fail a SAF-TE processor", MSG_SET_DEVICE_STATE, SAFTE_PROCESSOR, {3}, VRXSIM_ERR_WRONG_OBJECT},
+    };
+    for (const RefusedCall& c : cases) {
+        EXPECT_EQ(send(c.message, c.tag, c.input).status, c.status) << c.what;
+        EXPECT_EQ(scsi(c.tag, IN, 0, {0}).status, 0u) << c.what << ": still ready";
+        uint8_t status[4] = {0xFF};
+        ASSERT_EQ(vrxsim_device_status(c.tag, status), 1);
+        EXPECT_EQ(status[0], 0) << c.what << ": still optimal";
+    }
+    EXPECT_EQ(vrxsim_event_count(), 4u) << "no event logged";
 }
 
 TEST_F(SimScsiTest, FailedDiskIsNotReady) {

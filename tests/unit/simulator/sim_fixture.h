@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 extern "C" EngineStatus VRX_ENGINE_CALL VRX_Engine(uint32_t engineId, uint32_t message, uint32_t tag,
@@ -51,6 +53,15 @@ private:
     std::vector<uint32_t> words_;
 };
 
+// A call the engine must refuse, and the status it refuses it with.
+struct RefusedCall {
+    const char* what;
+    uint32_t message;
+    uint32_t tag;
+    Bytes input;
+    uint32_t status;
+};
+
 struct Reply {
     uint32_t status;
     Bytes bytes;
@@ -72,6 +83,15 @@ inline Bytes scsiRequest(uint16_t direction, uint32_t length, std::initializer_l
     std::copy(cdb.begin(), cdb.end(), request.begin() + 6);
     for (size_t i = 0; i < out.size(); ++i) request[18 + i] = out[i];
     return request;
+}
+
+// Sets an environment variable for the simulator to read; an empty value names nothing.
+inline void setVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
 }
 
 inline std::vector<uint32_t> tagsOf(const Bytes& list) {

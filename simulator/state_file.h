@@ -1,0 +1,69 @@
+// The state file (VRXSIM_STATE): the scenario a run started from and the engine calls that changed
+// the state since, each with the clock time it was made at. Replaying the calls on the scenario
+// gives the state back, whatever family the calls belong to.
+#pragma once
+
+#include "bytes.h"
+#include "scenario.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vrxsim {
+
+struct RecordedCall {
+    uint64_t timeMs = 0;
+    uint32_t message = 0;
+    uint32_t tag = 0;
+    uint32_t replyCapacity = 0;
+    Bytes input;
+};
+
+struct SavedState {
+    ScenarioText scenario;
+    uint64_t clockMs = 0;  // the latest clock time a run reached
+    std::vector<RecordedCall> calls;
+};
+
+// Whether a successful call may have changed the state, so that the state file must record it:
+// every message but the ones known to only read (lists, records, signatures, statuses, logs,
+// statistics, and the pass-through commands that only read).
+bool changesState(uint32_t message, ByteView input);
+
+// Held while the state file is read, replayed and written: an exclusive lock on "PATH.lock".
+class StateLock {
+public:
+    explicit StateLock(const std::string& statePath);
+    ~StateLock();
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+class StateFile {
+public:
+    explicit StateFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    // The saved state; nothing when the file does not exist (error empty) or cannot be read.
+    std::optional<SavedState> read(std::string& error) const;
+    // Writes a temporary file beside it and renames it over the state file.
+    bool write(const SavedState& state, std::string& error) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace vrxsim
