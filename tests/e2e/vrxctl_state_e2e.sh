@@ -25,7 +25,7 @@ carries)
   expect_status 0
   before=$(status_line)
   [[ $before == *optimal* ]] || fail "disk 259 does not start optimal: $before"
-  run fail 259
+  run fail 259 --yes
   expect_status 0
   [ -f "$VRXSIM_STATE" ] || fail "no state file after a change"
   run device 259

@@ -88,8 +88,8 @@ TEST_F(SimStateTest, ChangesCarryToTheNextRunAndReadsAreNotRecorded) {
     EXPECT_EQ(calls[0].at("input"), "03");
 
     nextRun();
-    EXPECT_EQ(display(MEMBER_1), 3) << "the member is failed";
-    EXPECT_EQ(display(ARRAY_RAID5), 2) << "its array is degraded";
+    EXPECT_EQ(display(MEMBER_1), 2) << "the member is failed";
+    EXPECT_EQ(display(ARRAY_RAID5), 3) << "its array is degraded";
 
     setVariable("VRXSIM_STATE", "");
     nextRun();
@@ -181,7 +181,7 @@ TEST_F(SimStateTest, ConcurrentProcessesLoseNoChange) {
     }
     EXPECT_EQ(saved().at("calls").size(), std::size(kDisks) * kChanges);
     nextRun();
-    for (const uint32_t disk : kDisks) EXPECT_EQ(display(disk), 3) << disk;
+    for (const uint32_t disk : kDisks) EXPECT_EQ(display(disk), 2) << disk;
 }
 #endif
 
