@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "enclosure_model.h"
+
 namespace vrxsim {
 
 inline constexpr uint16_t kRaidTypeNone = 0xFFFF;
@@ -125,8 +127,9 @@ struct Device {
     uint32_t stripeSize = 0;
     uint32_t numStripes = 0;
     std::optional<ArrayTask> task;
-    // Enclosure processors: the disks in their slots.
+    // Enclosure processors: the disks in their slots, and what else they report.
     std::vector<uint32_t> slots;
+    EnclosureUnits enclosure;
 };
 
 struct Event {

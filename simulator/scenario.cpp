@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include "enclosure_scenario.h"
 #include "scenario_node.h"
 
 #include <nlohmann/json.hpp>
@@ -199,6 +200,7 @@ Device readEnclosure(const Node& node, Model& model, TagRegistry& tags) {
         if (disk == nullptr || !isDisk(*disk)) ref.fail("tag " + std::to_string(tag) + " names no disk");
         enclosure.slots.push_back(tag);
     });
+    readEnclosureUnits(node, enclosure);
     return enclosure;
 }
 
