@@ -216,15 +216,16 @@ TEST_F(DeviceInfoTest, TheRecordFieldsComeFromTheirOffsets) {
     EXPECT_EQ(info.Int("numStripes"), 0);
 }
 
-TEST_F(DeviceInfoTest, CapacityIsUnsigned32BitArithmeticOverBlocksAndBlockSize) {
+TEST_F(DeviceInfoTest, CapacityCountsBlocksAndBlockSizeWithoutWrapping) {
     struct Case {
         uint32_t blockSize, lastBlock;
         jint capacity, blockSizeField;
     } cases[] = {
         {512, 4194303, 2048, 512},
         {4096, 4194303, 16384, 4096},
-        {512, 0xFFFFFFFF, 0, 512},            // last block + 1 wraps to 0
-        {0x02000200, 4194303, 2048, 0x0200},  // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
+        {512, 0xFFFFFFFF, 2097152, 512},              // 2 TiB: the block count needs 33 bits
+        {0x1FFFE00, 0x7FFFFFFF, 2147483647, 0xFE00},  // the product needs 36 bits: capped
+        {0x02000200, 4194303, 2048, 0x0200},          // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
         {0x00010200, 4194303, 2048 * 129, 0x0200},
         {256, 4194303, 0, 256},  // below 512 bytes a block counts for nothing
     };
@@ -297,8 +298,8 @@ TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
         EXPECT_EQ(info.Str("name"), std::string(kNameWidth, 'N'));
     }
 
-    // A byte above 7Fh is one character of its own (Latin-1), never part of a UTF-8 sequence; a
-    // zero inside a field ends the text.
+    // A text that is valid UTF-8 arrives unchanged; any other takes each byte above 7Fh as one
+    // Latin-1 character. A zero inside a field ends the text.
     DeviceRecordBuilder high = DeviceRecordBuilder::Disk(257);
     high.Raw(kVendor, std::string("\xC4\xFF\x80z\0Q", 6)).Raw(kProduct, std::string("AB\0CD", 5));
     high.Raw(kFirmware, std::string(kFirmwareWidth, '\xE9')).Raw(kName, "\xC3\xA9t\xC3\xA9");
@@ -310,7 +311,7 @@ TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
     std::string eAcute;
     for (size_t i = 0; i < kFirmwareWidth; ++i) eAcute += "\xC3\xA9";
     EXPECT_EQ(info.Str("fwRevision"), eAcute);
-    EXPECT_EQ(info.Str("name"), "\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9");
+    EXPECT_EQ(info.Str("name"), "\xC3\xA9t\xC3\xA9");
 }
 
 TEST_F(DeviceInfoTest, TheRaidParentDecidesTheArrayFields) {
