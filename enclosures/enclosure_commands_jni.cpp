@@ -4,7 +4,8 @@
 #include <array>
 
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
-#include "device_record.h"
+#include "engine_status.h"
+#include "pass_through.h"
 #include "ses_info.h"
 
 using namespace vrx;
@@ -23,15 +24,6 @@ constexpr uint8_t kSelect = 0x80, kRequestIdentify = 0x02;
 // The most data one pass-through request carries after its 18-byte block in the to-engine buffer.
 constexpr uint32_t kPassThruDataRoom = 1024 - 18;
 
-jint StatusResult(EngineStatus status) { return static_cast<jint>(status & 0x7FFFFFFFu); }
-
-EngineStatus SendDataOut(EngineTag tag, std::initializer_list<uint8_t> commandBlock, ByteView data) {
-    eng.Reset();
-    InsertPassThru(kDataOut, static_cast<uint32_t>(data.size()), commandBlock);
-    eng.Insert(data.data(), static_cast<uint32_t>(data.size()));
-    return eng.Send(MSG_SCSI_PASS_THRU, tag);
-}
-
 // A SAF-TE command: WRITE BUFFER, mode data, buffer 0, with the command code and its two argument
 // bytes at the head of a parameter block whose other bytes are zero.
 EngineStatus SendSafteCommand(jint tag, uint8_t announced, uint32_t sent, uint8_t command, jint first, jint second) {
@@ -39,8 +31,8 @@ EngineStatus SendSafteCommand(jint tag, uint8_t announced, uint32_t sent, uint8_
     parameters[0] = command;
     parameters[1] = static_cast<uint8_t>(first);
     parameters[2] = static_cast<uint8_t>(second);
-    return SendDataOut(static_cast<EngineTag>(tag), {0x3B, 0x01, 0, 0, 0, 0, 0, 0, announced},
-                       ByteView(parameters.data(), sent));
+    return SendPassThru(static_cast<EngineTag>(tag), {0x3B, 0x01, 0, 0, 0, 0, 0, 0, announced},
+                        ByteView(parameters.data(), sent));
 }
 
 EngineStatus SendItemCommand(jint tag, uint8_t command, jint item, jint value) {
@@ -50,7 +42,7 @@ EngineStatus SendItemCommand(jint tag, uint8_t command, jint item, jint value) {
 }  // namespace
 
 JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSESIdentifySlot(JNIEnv*, jobject, jint tag,
-                                                                                           jint slot, jint) {
+                                                                                           jint slot, jint) noexcept {
     SesInfo ses;
     const auto engineTag = static_cast<EngineTag>(tag);
     if (ses.Load(engineTag) != 0) return;
@@ -64,18 +56,19 @@ JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSESId
     // A page shorter than its configuration implies is sent as it is, never past its bytes.
     const uint32_t length = std::min({static_cast<uint32_t>(ses.enclosureStatus.ExpectedLength()),
                                       static_cast<uint32_t>(page.size()), kPassThruDataRoom});
-    SendDataOut(engineTag, {0x1D, 0, 0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)},
-                ByteView(page.data(), length));
+    SendPassThru(engineTag, {0x1D, 0, 0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)},
+                 ByteView(page.data(), length));
 }
 
 JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTEIdentifySlot(JNIEnv*, jobject, jint tag,
-                                                                                             jint slot, jboolean on) {
+                                                                                             jint slot,
+                                                                                             jboolean on) noexcept {
     SendItemCommand(tag, kPerformSlotOperation, slot, on ? kSlotIdentify : 0);
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTEChangeSlotStatus(JNIEnv*, jobject,
                                                                                                  jint tag, jint slot,
-                                                                                                 jboolean on) {
+                                                                                                 jboolean on) noexcept {
     const EngineStatus status =
         SendItemCommand(tag, kPerformSlotOperation, slot, on ? kSlotInsertReady : kSlotRemoveReady);
     return status == 0 ? 1 : static_cast<jint>(status);
@@ -83,16 +76,17 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTE
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nActivatePowerSupply(JNIEnv*, jobject,
                                                                                                jint tag, jint supply,
-                                                                                               jint state) {
+                                                                                               jint state) noexcept {
     return StatusResult(SendItemCommand(tag, kActivatePowerSupply, supply, state));
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetSafteFanSpeed(JNIEnv*, jobject, jint tag,
-                                                                                            jint fan, jint speed) {
+                                                                                            jint fan,
+                                                                                            jint speed) noexcept {
     return StatusResult(SendItemCommand(tag, kSetFanSpeed, fan, speed));
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetSafteAlarmState(JNIEnv*, jobject,
-                                                                                              jint tag, jint) {
+                                                                                              jint tag, jint) noexcept {
     return StatusResult(SendSafteCommand(tag, kFlagsLength, kFlagsLength, kSendGlobalFlags, 0, 0));
 }

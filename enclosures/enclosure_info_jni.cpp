@@ -14,7 +14,6 @@ using namespace vrx;
 
 namespace {
 
-constexpr const char* kEncInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/EncInfo;";
 constexpr uint8_t kNotInstalled = 5;
 
 constexpr const char* kSlotArraysFailed = "JNI.nGetEncInfo(): Unable to allocate list for enclosure slot stuff.";
@@ -138,8 +137,7 @@ bool GetSafteInfo(JNIEnv* env, jobject self, const NewInfo& encInfo, EngineTag t
     } else if (!SetSafteFields(env, self, fields, status, inquiry)) {
         return false;
     }
-    FieldSetter(env, encInfo.procClass.get(), self).Object("encInfo", kEncInfoSignature, encInfo.object.get());
-    return true;
+    return StoreInfo(env, self, encInfo.procClass.get(), "encInfo", kEncInfoSignature, encInfo.object.get());
 }
 
 // ---- SES branch
@@ -295,8 +293,7 @@ bool StoreDeviceList(JNIEnv* env, jobject self, jclass procClass, const SesInfo&
         const uint8_t n = ses.config.NumPossible(header);
         for (uint8_t e = 0; e < n; ++e) SetElement(env, list.get(), i++, ses.enclosureStatus.SlotAddress(header, e));
     }
-    FieldSetter(env, procClass, self).Object("list", "[I", list.get());
-    return true;
+    return StoreInfo(env, self, procClass, "list", "[I", list.get());
 }
 
 bool GetSesInfo(JNIEnv* env, jobject self, const NewInfo& encInfo, SesInfo& ses, EngineTag tag) {
@@ -304,16 +301,18 @@ bool GetSesInfo(JNIEnv* env, jobject self, const NewInfo& encInfo, SesInfo& ses,
     FieldSetter fields(env, encInfo.infoClass.get(), encInfo.object.get());
     SetSesIdentification(fields, ses.config);
     SetSesElements(env, self, fields, ses);
-    FieldSetter(env, encInfo.procClass.get(), self).Object("encInfo", kEncInfoSignature, encInfo.object.get());
+    if (!StoreInfo(env, self, encInfo.procClass.get(), "encInfo", kEncInfoSignature, encInfo.object.get()))
+        return false;
     return StoreDeviceList(env, self, encInfo.procClass.get(), ses);
 }
 
 }  // namespace
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetEncInfo(JNIEnv* env, jobject self,
-                                                                                          jint tag, jboolean isSafte) {
+                                                                                          jint tag,
+                                                                                          jboolean isSafte) noexcept {
     SesInfo ses;
-    const NewInfo encInfo = MakeInfoObject(env, "EncInfo");
+    const NewInfo encInfo = MakeInfoObject(env, kEncInfoClass);
     if (!encInfo.procClass) {
         DescribeAndClearException(env);
         Trace(env, self, "JNI.nGetEncInfo(): Unable to find java class 'com.vrx.demo.enjin.Enjin'.");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device_record.h"
+#include "pass_through.h"
 
 namespace vrx {
 
@@ -16,19 +16,15 @@ uint32_t BigEndian32(const uint8_t* bytes) {
 }
 
 EngineStatus Inquire(EngineTag tag) {
-    eng.Reset();
-    InsertPassThru(kDataIn, safte::kInquirySize, {0x12, 0x00, 0x00, 0x00, safte::kInquirySize});
-    return eng.Send(MSG_SCSI_PASS_THRU, tag);
+    return SendPassThru(tag, kDataIn, safte::kInquirySize, {0x12, 0x00, 0x00, 0x00, safte::kInquirySize});
 }
 
 // READ BUFFER, mode data, of `buffer` from offset 0; the command's allocation length and the
 // pass-through data length are given apart (they differ for the insertion counts).
 EngineStatus ReadBuffer(EngineTag tag, uint8_t buffer, uint16_t allocation, uint32_t dataLength) {
-    eng.Reset();
-    InsertPassThru(kDataIn, dataLength,
-                   {0x3C, 0x01, buffer, 0, 0, 0, 0, static_cast<uint8_t>(allocation >> 8),
-                    static_cast<uint8_t>(allocation), 0, 0, 0});
-    return eng.Send(MSG_SCSI_PASS_THRU, tag);
+    return SendPassThru(tag, kDataIn, dataLength,
+                        {0x3C, 0x01, buffer, 0, 0, 0, 0, static_cast<uint8_t>(allocation >> 8),
+                         static_cast<uint8_t>(allocation), 0, 0, 0});
 }
 
 template <size_t N>

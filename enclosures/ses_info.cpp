@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "device_record.h"
+#include "pass_through.h"
 #include "platform.h"
 
 namespace vrx {
@@ -40,10 +40,8 @@ uint32_t PageSize(uint8_t lengthHigh, uint8_t lengthLow) { return (lengthHigh * 
 
 // RECEIVE DIAGNOSTIC RESULTS of page `pageCode` with an allocation length of `length`.
 EngineStatus AskForPage(EngineTag tag, uint8_t pageCode, uint32_t length) {
-    eng.Reset();
-    InsertPassThru(kDataIn, length,
-                   {0x1C, 0x01, pageCode, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
-    return eng.Send(MSG_SCSI_PASS_THRU, tag);
+    return SendPassThru(tag, kDataIn, length,
+                        {0x1C, 0x01, pageCode, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
 }
 
 // Reports a failed check; true when it failed.
