@@ -2,6 +2,7 @@
 // its SAF-TE buffers into a new EncInfo stored in the caller's encInfo field.
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
@@ -170,83 +171,102 @@ struct SesHeader {
     uint8_t Status(uint8_t e) const { return ses.enclosureStatus.StatusCode(t, e); }
 };
 
-void SetSesSlots(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h) {
-    const auto status = MakeArray<jint>(env, h.n);
-    const auto ids = MakeArray<jbyte>(env, h.n);
-    const auto byte2 = MakeArray<jbyte>(env, h.n);
-    const auto byte3 = MakeArray<jbyte>(env, h.n);
-    const auto arrayByte1 = MakeArray<jbyte>(env, h.n);
-    if (!AllMade(status, ids, byte2, byte3, arrayByte1)) {
-        Trace(env, self, kSlotArraysFailed);
-        return;
-    }
-    fields.Int("numSlots", h.n);
+// What one byte array of an element group holds for each element.
+enum class SesValue { StatusCode, Byte2, Byte3, Degrees, SlotAddress, ArrayByte1 };
+
+struct SesByteArray {
+    const char* field;
+    SesValue value;
+};
+
+// The Java fields of one element type: its count (set before or after the arrays are made), the
+// status codes as an int array (device slots only), then byte arrays, stored in this order.
+struct SesGroupFields {
+    const char* count;
+    bool countFirst;
+    const char* statusInts;
+    std::array<SesByteArray, 4> bytes;
+    size_t byteArrays;
+    const char* failure;
+};
+
+constexpr SesGroupFields kSesSlots{"numSlots",
+                                   false,
+                                   "slotStatus",
+                                   {{{"slotScsiId", SesValue::SlotAddress},
+                                     {"slotByte2", SesValue::Byte2},
+                                     {"slotByte3", SesValue::Byte3},
+                                     {"slotArrayByte1", SesValue::ArrayByte1}}},
+                                   4,
+                                   kSlotArraysFailed};
+constexpr SesGroupFields kSesPowerSupplies{"numPwrSupplies",
+                                           true,
+                                           nullptr,
+                                           {{{"pwrSupplyStatus", SesValue::StatusCode},
+                                             {"powerSupplyByte2", SesValue::Byte2},
+                                             {"powerSupplyByte3", SesValue::Byte3}}},
+                                           3,
+                                           kSupplyArraysFailed};
+constexpr SesGroupFields kSesFans{"numFans", true,
+                                  nullptr,   {{{"fanStatus", SesValue::StatusCode}, {"fanByte3", SesValue::Byte3}}},
+                                  2,         kFanArraysFailed};
+constexpr SesGroupFields kSesTemperatures{
+    "numTemps", false,
+    nullptr,    {{{"temperature", SesValue::Degrees}, {"tempByte3", SesValue::Byte3}}},
+    2,          kTemperatureArraysFailed};
+
+jbyte ValueOf(const SesHeader& h, SesValue value, uint8_t e) {
+    const SesEnclosureStatusPage& status = h.ses.enclosureStatus;
     const SesArrayStatusPage& arrayPage = h.ses.arrayStatus;
-    for (uint8_t e = 0; e < h.n; ++e) {
-        SetElement(env, status.get(), e, h.Status(e));
-        SetElement(env, byte2.get(), e, static_cast<jbyte>(h.Byte(e, 2)));
-        SetElement(env, byte3.get(), e, static_cast<jbyte>(h.Byte(e, 3)));
-        // Without an array status page this reads nothing and gives 0.
-        const auto arrayElement = static_cast<uint16_t>(arrayPage.Element(h.t, e) + 1);
-        SetElement(env, arrayByte1.get(), e, static_cast<jbyte>(arrayPage.bytes().U8(arrayElement)));
-        SetElement(env, ids.get(), e, static_cast<jbyte>(h.ses.enclosureStatus.SlotAddress(h.t, e)));
+    switch (value) {
+        case SesValue::StatusCode: return static_cast<jbyte>(h.Status(e));
+        case SesValue::Byte2: return static_cast<jbyte>(h.Byte(e, 2));
+        case SesValue::Byte3: return static_cast<jbyte>(h.Byte(e, 3));
+        case SesValue::Degrees: return static_cast<jbyte>(status.Temperature(h.t, e));
+        case SesValue::SlotAddress: return static_cast<jbyte>(status.SlotAddress(h.t, e));
+        case SesValue::ArrayByte1:
+            // Without an array status page this reads nothing and gives 0.
+            return static_cast<jbyte>(arrayPage.bytes().U8(static_cast<uint16_t>(arrayPage.Element(h.t, e) + 1)));
     }
-    fields.Object("slotStatus", "[I", status.get());
-    fields.Object("slotScsiId", "[B", ids.get());
-    fields.Object("slotByte2", "[B", byte2.get());
-    fields.Object("slotByte3", "[B", byte3.get());
-    fields.Object("slotArrayByte1", "[B", arrayByte1.get());
+    return 0;
 }
 
-void SetSesPowerSupplies(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h) {
-    fields.Int("numPwrSupplies", h.n);
-    const auto status = MakeArray<jbyte>(env, h.n);
-    const auto byte2 = MakeArray<jbyte>(env, h.n);
-    const auto byte3 = MakeArray<jbyte>(env, h.n);
-    if (!AllMade(status, byte2, byte3)) {
-        Trace(env, self, kSupplyArraysFailed);
-        return;
+// The arrays of one element group, all made before any is filled; a failed one ends the making.
+class SesGroupArrays {
+public:
+    SesGroupArrays(JNIEnv* env, const SesGroupFields& group, jsize n) {
+        if (group.statusInts != nullptr && !statusInts_.emplace(MakeArray<jint>(env, n))) return;
+        for (size_t i = 0; i < group.byteArrays; ++i) {
+            if (!bytes_[i].emplace(MakeArray<jbyte>(env, n))) return;
+        }
+        made_ = true;
     }
-    for (uint8_t e = 0; e < h.n; ++e) {
-        SetElement(env, status.get(), e, static_cast<jbyte>(h.Status(e)));
-        SetElement(env, byte2.get(), e, static_cast<jbyte>(h.Byte(e, 2)));
-        SetElement(env, byte3.get(), e, static_cast<jbyte>(h.Byte(e, 3)));
-    }
-    fields.Object("pwrSupplyStatus", "[B", status.get());
-    fields.Object("powerSupplyByte2", "[B", byte2.get());
-    fields.Object("powerSupplyByte3", "[B", byte3.get());
-}
 
-void SetSesFans(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h) {
-    fields.Int("numFans", h.n);
-    const auto status = MakeArray<jbyte>(env, h.n);
-    const auto byte3 = MakeArray<jbyte>(env, h.n);
-    if (!AllMade(status, byte3)) {
-        Trace(env, self, kFanArraysFailed);
-        return;
-    }
-    for (uint8_t e = 0; e < h.n; ++e) {
-        SetElement(env, byte3.get(), e, static_cast<jbyte>(h.Byte(e, 3)));
-        SetElement(env, status.get(), e, static_cast<jbyte>(h.Status(e)));
-    }
-    fields.Object("fanStatus", "[B", status.get());
-    fields.Object("fanByte3", "[B", byte3.get());
-}
+    bool made() const { return made_; }
+    jintArray statusInts() const { return statusInts_ ? statusInts_->get() : nullptr; }
+    jbyteArray bytes(size_t i) const { return bytes_[i]->get(); }
 
-void SetSesTemperatures(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h) {
-    const auto degrees = MakeArray<jbyte>(env, h.n);
-    const auto byte3 = MakeArray<jbyte>(env, h.n);
-    if (!AllMade(degrees, byte3)) {
-        Trace(env, self, kTemperatureArraysFailed);
+private:
+    bool made_ = false;
+    std::optional<ScopedLocalRef<jintArray>> statusInts_;
+    std::array<std::optional<ScopedLocalRef<jbyteArray>>, 4> bytes_;
+};
+
+void SetSesGroup(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h, const SesGroupFields& group) {
+    if (group.countFirst) fields.Int(group.count, h.n);
+    const SesGroupArrays arrays(env, group, h.n);
+    if (!arrays.made()) {
+        Trace(env, self, group.failure);
         return;
     }
-    fields.Int("numTemps", h.n);
+    if (!group.countFirst) fields.Int(group.count, h.n);
     for (uint8_t e = 0; e < h.n; ++e) {
-        SetElement(env, degrees.get(), e, static_cast<jbyte>(h.ses.enclosureStatus.Temperature(h.t, e)));
-        SetElement(env, byte3.get(), e, static_cast<jbyte>(h.Byte(e, 3)));
+        if (arrays.statusInts() != nullptr) SetElement(env, arrays.statusInts(), e, h.Status(e));
+        for (size_t i = 0; i < group.byteArrays; ++i)
+            SetElement(env, arrays.bytes(i), e, ValueOf(h, group.bytes[i].value, e));
     }
-    fields.Object("temperature", "[B", degrees.get());
-    fields.Object("tempByte3", "[B", byte3.get());
+    if (arrays.statusInts() != nullptr) fields.Object(group.statusInts, "[I", arrays.statusInts());
+    for (size_t i = 0; i < group.byteArrays; ++i) fields.Object(group.bytes[i].field, "[B", arrays.bytes(i));
 }
 
 // Door lock and audible alarm: the first element says whether the part is there (the whole byte 0
@@ -262,10 +282,10 @@ void SetSesElements(JNIEnv* env, jobject self, FieldSetter& fields, const SesInf
     for (unsigned t = 0; t < types; ++t) {
         const SesHeader h{ses, static_cast<uint8_t>(t), ses.config.NumPossible(static_cast<uint8_t>(t))};
         switch (ses.config.ElementType(h.t)) {
-            case kSesDeviceElement: SetSesSlots(env, self, fields, h); break;
-            case kSesPowerSupplyElement: SetSesPowerSupplies(env, self, fields, h); break;
-            case kSesCoolingElement: SetSesFans(env, self, fields, h); break;
-            case kSesTemperatureElement: SetSesTemperatures(env, self, fields, h); break;
+            case kSesDeviceElement: SetSesGroup(env, self, fields, h, kSesSlots); break;
+            case kSesPowerSupplyElement: SetSesGroup(env, self, fields, h, kSesPowerSupplies); break;
+            case kSesCoolingElement: SetSesGroup(env, self, fields, h, kSesFans); break;
+            case kSesTemperatureElement: SetSesGroup(env, self, fields, h, kSesTemperatures); break;
             case kSesDoorLockElement: SetSesPart(fields, h, "doorLockInstalled", "doorLockStatus", 0x01); break;
             case kSesAlarmElement: SetSesPart(fields, h, "speakerInstalled", "speakerStatus", 0x0F); break;
             default: break;

@@ -4,16 +4,8 @@
 set -u
 case_name=$1
 vrxctl=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/stdout err=$work/stderr
-
-fail() { echo "FAIL: $*"; echo "--- command: ${last_command:-}"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { last_command="vrxctl $*"; "$vrxctl" "$@" >"$out" 2>"$err" </dev/null; status=$?; }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
-expect_stdout() { diff -u <(printf '%s' "$1") "$out" >/dev/null || fail "stdout differs from: $1"; }
-expect_stderr() { diff -u <(printf '%s' "$1") "$err" >/dev/null || fail "stderr differs from: $1"; }
-expect_json() { jq -e "$1" "$out" >/dev/null || fail "stdout JSON fails: $1"; }
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 case $case_name in
 enclosures)
@@ -81,14 +73,7 @@ safte-commands)
   grep -Eq '^power supplies: +0: on, 1: off$' "$out" || fail "supply 1 not off"
   ;;
 refusals)
-  while IFS='|' read -r args want message; do
-    [ -n "$args" ] || continue
-    # shellcheck disable=SC2086
-    run $args
-    expect_status "$want"
-    expect_stdout ''
-    [ "$(head -n1 "$err")" = "$message" ] || fail "first stderr line is not: $message"
-  done <<'TABLE'
+  expect_refusals <<'TABLE'
 supply 265 1 off|1|vrxctl: supply needs --yes when not run from a terminal (switch power supply 1 of 265 off?)
 fan 265 0 0|1|vrxctl: fan needs --yes when not run from a terminal (stop fan 0 of 265?)
 slot 265 0 remove|1|vrxctl: slot needs --yes when not run from a terminal (ready slot 0 of 265 for removal?)

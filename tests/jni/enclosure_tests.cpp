@@ -25,22 +25,12 @@ std::vector<T> Elements(jobject array, void (JNIEnv::*get)(Array, jsize, jsize, 
     return values;
 }
 
-// The EncInfo in the caller's encInfo field, held for a scope.
-class EncInfoRef {
+// The EncInfo in the caller's encInfo field, held for a scope, with its long and array fields.
+class EncInfoRef : public DevInfoRef {
 public:
-    explicit EncInfoRef(jobject object) : object_(object) {}
-    ~EncInfoRef() {
-        if (object_ != nullptr) Env()->DeleteLocalRef(object_);
-    }
-    EncInfoRef(const EncInfoRef&) = delete;
-    EncInfoRef& operator=(const EncInfoRef&) = delete;
+    using DevInfoRef::DevInfoRef;
 
-    bool present() const { return object_ != nullptr; }
-    jint Int(const char* name) const { return IntField(object_, name); }
     jlong Long(const char* name) const { return LongField(object_, name); }
-    bool Bool(const char* name) const { return BoolField(object_, name); }
-    jbyte Byte(const char* name) const { return ByteField(object_, name); }
-    std::string Str(const char* name) const { return StringField(object_, name); }
     bool IsNull(const char* name, const char* signature) const {
         jobject value = ObjectField(object_, name, signature);
         if (value != nullptr) Env()->DeleteLocalRef(value);
@@ -55,9 +45,6 @@ public:
     std::vector<jshort> Shorts(const char* name) const {
         return Elements(ObjectField(object_, name, "[S"), &JNIEnv::GetShortArrayRegion);
     }
-
-private:
-    jobject object_;
 };
 
 // ---- a small SES page builder: headers with their elements' 4 bytes
