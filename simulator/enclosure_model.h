@@ -13,7 +13,7 @@ namespace vrxsim {
 // SES element types and status codes.
 inline constexpr uint8_t kSesDevice = 1, kSesPowerSupply = 2, kSesCooling = 3, kSesTemperature = 4, kSesDoorLock = 5,
                          kSesAlarm = 6;
-inline constexpr uint8_t kSesOk = 1, kSesCritical = 2, kSesNotInstalled = 5;
+inline constexpr uint8_t kSesOk = 1, kSesCritical = 2, kSesNoncritical = 3, kSesNotInstalled = 5;
 
 using ElementBytes = std::array<uint8_t, 4>;
 

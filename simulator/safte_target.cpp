@@ -67,7 +67,8 @@ Bytes slotStatusBuffer(const Model& model, const Device& processor) {
     Bytes data(4 * s.slots.size(), 0);
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Device* disk = model.findDevice(processor.slots[i]);
-        put_u8(data, 4 * i, static_cast<uint8_t>((disk != nullptr ? kSlotInserted : 0) | s.slots[i].operation));
+        const bool inserted = disk != nullptr && disk->state != DeviceState::Missing;
+        put_u8(data, 4 * i, static_cast<uint8_t>((inserted ? kSlotInserted : 0) | s.slots[i].operation));
         put_u8(data, 4 * i + 1, s.slots[i].identify ? kSlotIdentify : 0);
         put_u8(data, 4 * i + 2, disk != nullptr && disk->state == DeviceState::Failed ? kSlotFaulty : 0);
     }

@@ -33,12 +33,21 @@ const Device* slotDisk(const Model& model, const Device& processor, size_t e) {
     return e < processor.slots.size() ? model.findDevice(processor.slots[e]) : nullptr;
 }
 
+uint8_t slotStatusCode(DeviceState state) {
+    switch (state) {
+        case DeviceState::Failed: return kSesCritical;
+        case DeviceState::Degraded:
+        case DeviceState::Rebuilding: return kSesNoncritical;
+        default: return kSesOk;
+    }
+}
+
 ElementBytes deviceElement(const Model& model, const Device& processor, const SesGroup& group, size_t e) {
     const Device* disk = slotDisk(model, processor, e);
     const uint8_t identify = group.identify[e] ? kDeviceIdentify : 0;
-    if (disk == nullptr) return {kSesNotInstalled, static_cast<uint8_t>(e), identify, 0};
-    const uint8_t code = disk->state == DeviceState::Failed ? kSesCritical : kSesOk;
-    return {code, disk->address.id, identify, 0};
+    if (disk == nullptr || disk->state == DeviceState::Missing)
+        return {kSesNotInstalled, static_cast<uint8_t>(e), identify, 0};
+    return {slotStatusCode(disk->state), disk->address.id, identify, 0};
 }
 
 ElementBytes statusElement(const Model& model, const Device& processor, const SesGroup& group, size_t e) {

@@ -118,5 +118,36 @@ TEST_F(SimEnclosureTest, SafteCommandsChangeTheNextRead) {
     EXPECT_EQ(writeBuffer({0x16, 0, 0}).status, VRXSIM_ERR_CHECK_CONDITION);
 }
 
+TEST_F(SimEnclosureTest, BadEnclosureObjectsAreRefusedWithPlaceAndProblem) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"unknown status word",
+         R"("noncritical" ])",
+         R"("broken" ])",
+         {"/enclosures/0/ses/fans/2", "unknown element status \"broken\""}},
+        {"fewer slots than disks",
+         R"("slotCount": 6)",
+         R"("slotCount": 3)",
+         {"/enclosures/0/ses/slotCount", "fewer slots than disks"}},
+        {"door lock word", R"("doorLock": "locked")", R"("doorLock": "open")", {"/enclosures/0/ses/doorLock"}},
+        {"insertion count",
+         R"("insertions": [ 3, 1, 2 ])",
+         R"("insertions": [ 3, 70000 ])",
+         {"/enclosures/1/safte/insertions/1", "larger than 65535"}},
+    };
+    for (const Case& c : cases) {
+        std::string json = vrxsim_default_scenario();
+        ASSERT_NE(json.find(c.from), std::string::npos) << c.what;
+        json.replace(json.find(c.from), c.from.size(), c.to);
+        char error[512] = "";
+        EXPECT_NE(vrxsim_load_scenario_text(json.c_str(), error, sizeof error), 0) << c.what;
+        for (const std::string& part : c.expected)
+            EXPECT_NE(std::string(error).find(part), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 }  // namespace
 }  // namespace simtest
