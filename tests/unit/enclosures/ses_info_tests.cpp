@@ -310,6 +310,15 @@ TEST(BuildTimeTest, DateTextsConvertAsLocalTime) {
         const std::string text = std::string("Sat ") + months[month] + "  5 16:13:22 2026";
         EXPECT_EQ(TimeOfDateText(text), static_cast<uint32_t>(std::mktime(&expected)));
     }
+    // Letters no month has give month index -1; a short text reads as blanks. Neither reads
+    // outside the table or the text.
+    std::tm unknownMonth{};
+    unknownMonth.tm_year = 2026 - 1900;
+    unknownMonth.tm_mon = -1;
+    unknownMonth.tm_mday = 5;
+    unknownMonth.tm_isdst = -1;
+    EXPECT_EQ(TimeOfDateText("Sat Zzz  5 00:00:00 2026"), static_cast<uint32_t>(std::mktime(&unknownMonth)));
+    TimeOfDateText("Sat");
     EXPECT_NE(BuildTime(), 0u);
 }
 
