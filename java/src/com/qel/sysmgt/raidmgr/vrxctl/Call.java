@@ -118,7 +118,7 @@ final class Call extends Arguments {
             reply = null;
         }
         if (reply == null || !List.of("y", "yes").contains(reply.trim().toLowerCase(Locale.ROOT))) {
-            throw CommandFailure.usage(command.name() + " not confirmed");
+            throw CommandFailure.declined(command.name() + " not confirmed");
         }
     }
 

@@ -48,10 +48,6 @@ public final class Vrxctl {
         return System.getProperty(VERSION_PROPERTY, "unknown");
     }
 
-    CommandTable commands() {
-        return commands;
-    }
-
     /** Runs one command line; the result is its exit status. */
     int run(List<String> args) {
         PrintStream err = context.err();
@@ -63,7 +59,7 @@ public final class Vrxctl {
             return dispatch(globals, rest);
         } catch (CommandFailure failure) {
             err.println("vrxctl: " + context.where() + failure.getMessage());
-            if (failure.exitCode == CommandFailure.USAGE) {
+            if (failure.showsUsage) {
                 err.println("usage: " + usageLine(commandName));
             }
             return failure.exitCode;
