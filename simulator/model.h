@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "enclosure_model.h"
+
 namespace vrxsim {
 
 inline constexpr uint16_t kRaidTypeNone = 0xFFFF;
@@ -128,8 +130,9 @@ struct Device {
     uint32_t stripeSize = 0;
     uint32_t numStripes = 0;
     std::optional<ArrayTask> task;
-    // Enclosure processors: the disks in their slots.
+    // Enclosure processors: the disks in their slots, and what else they report.
     std::vector<uint32_t> slots;
+    EnclosureUnits enclosure;
 };
 
 struct Event {

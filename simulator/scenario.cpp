@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include "enclosure_scenario.h"
 #include "scenario_node.h"
 
 #include <nlohmann/json.hpp>
@@ -228,6 +229,7 @@ Device readEnclosure(const Node& node, Model& model, Places& places) {
         places.slots.claim(tag, ref, "disk " + std::to_string(tag) + " is in two slots");
         enclosure.slots.push_back(tag);
     });
+    readEnclosureUnits(node, enclosure);
     return enclosure;
 }
 

@@ -1,5 +1,6 @@
 #include "scsi_target.h"
 
+#include "enclosure_targets.h"
 #include "mode_pages.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ Outcome inquiry(ScsiContext& c, Bytes& data) {
     put_padded(data, 8, 8, d.identity.vendor);
     put_padded(data, 16, 16, d.identity.product);
     put_padded(data, 32, 4, d.identity.firmware);
+    if (isSafteProcessor(d)) appendSafteInquiry(d, data);
     data.resize(std::min<size_t>(data.size(), get_u16be(c.command.cdb, 3)));
     return Outcome::Ok;
 }
@@ -120,6 +122,14 @@ Outcome startStopUnit(ScsiContext& c, Bytes&) {
     return Outcome::Ok;
 }
 
+// Enclosure processors' commands (enclosure_targets.h).
+Outcome receiveDiagnostic(ScsiContext& c, Bytes& data) {
+    return sesReceiveDiagnostic(c.model, c.device, c.command.cdb, data);
+}
+Outcome sendDiagnostic(ScsiContext& c, Bytes&) { return sesSendDiagnostic(c.device, c.command.cdb, c.command.dataOut); }
+Outcome readBuffer(ScsiContext& c, Bytes& data) { return safteReadBuffer(c.model, c.device, c.command.cdb, data); }
+Outcome writeBuffer(ScsiContext& c, Bytes&) { return safteWriteBuffer(c.device, c.command.cdb, c.command.dataOut); }
+
 bool anyDevice(const Device&) { return true; }
 bool directAccess(const Device& d) { return d.deviceType == kDeviceTypeDisk; }
 
@@ -136,6 +146,10 @@ constexpr CommandEntry kCommands[] = {
     {0x12, Transfer::In, anyDevice, inquiry},
     {0x1A, Transfer::In, directAccess, modeSense6},
     {0x1B, Transfer::None, directAccess, startStopUnit},
+    {0x1C, Transfer::In, isSesProcessor, receiveDiagnostic},
+    {0x1D, Transfer::Out, isSesProcessor, sendDiagnostic},
+    {0x3B, Transfer::Out, isSafteProcessor, writeBuffer},
+    {0x3C, Transfer::In, isSafteProcessor, readBuffer},
 };
 
 const CommandEntry* findCommand(uint8_t opcode, const Device& device) {

@@ -5,32 +5,8 @@ set -u
 case_name=$1
 vrxctl=$2
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/stdout err=$work/stderr
-
-fail() { echo "FAIL: $*"; echo "--- command: ${last_command:-}"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { last_command="vrxctl $*"; "$vrxctl" "$@" >"$out" 2>"$err" </dev/null; status=$?; }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
-# The whole stream, exactly.
-expect_stdout() { diff -u <(printf '%s' "$1") "$out" >/dev/null || fail "stdout differs from: $1"; }
-expect_stderr() { diff -u <(printf '%s' "$1") "$err" >/dev/null || fail "stderr differs from: $1"; }
-expect_line() { grep -Eq -- "$2" "$1" || fail "no line matching /$2/ in $(basename "$1")"; }
-expect_no_line() { grep -Eq -- "$2" "$1" && fail "a line matches /$2/ in $(basename "$1")"; return 0; }
-# A jq test on stdout that must give true.
-expect_json() { jq -e "$1" "$out" >/dev/null || fail "stdout JSON fails: $1"; }
-# Every invocation of a table: "ARGUMENTS|STATUS|STDERR LINE 1" (stdout must stay empty).
-expect_refusals() {
-  local line args want first
-  while IFS='|' read -r args want first; do
-    [ -n "$args" ] || continue
-    # shellcheck disable=SC2086
-    run $args
-    expect_status "$want"
-    [ -s "$out" ] && fail "stdout not empty"
-    [ "$(head -n1 "$err")" = "$first" ] || fail "first stderr line is not: $first"
-  done
-}
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 case $case_name in
 devices)

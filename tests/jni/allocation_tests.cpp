@@ -108,6 +108,7 @@ namespace {
 constexpr jint kController = 256;
 constexpr jint kDisk = 257;
 constexpr jint kArray = 384;
+constexpr jint kSes = 264, kSafte = 265;
 
 class AllocationTest : public BridgeTest {
 protected:
@@ -138,6 +139,16 @@ protected:
             {"nGetDevCapacity", [&p] { return jlong{p.Int("nGetDevCapacity", "(I)I", kDisk)}; }},
             {"nFormatProgress", [&p] { return p.Long("nFormatProgress", "(I)J", kDisk); }},
             {"nTestUnitReady", [&p] { return jlong{p.Int("nTestUnitReady", "(I)I", kDisk)}; }},
+            {"nGetEncInfo of a SES enclosure", [&p] { return jlong{p.Bool("nGetEncInfo", "(IZ)Z", kSes, JNI_FALSE)}; }},
+            {"nGetEncInfo of a SAF-TE enclosure",
+             [&p] { return jlong{p.Bool("nGetEncInfo", "(IZ)Z", kSafte, JNI_TRUE)}; }},
+            {"nSESIdentifySlot",
+             [&p] {
+                 p.Void("nSESIdentifySlot", "(III)V", kSes, jint{1}, jint{0});
+                 return jlong{0};
+             }},
+            {"nActivatePowerSupply",
+             [&p] { return jlong{p.Int("nActivatePowerSupply", "(III)I", kSafte, jint{0}, jint{1})}; }},
         };
     }
 };

@@ -55,7 +55,7 @@ public:
     jbyte Byte(const char* name) const { return ByteField(object_, name); }
     std::string Str(const char* name) const { return StringField(object_, name); }
 
-private:
+protected:
     jobject object_;
 };
 

@@ -14,6 +14,7 @@ final class Commands {
         ShellCommand.register(table);
         ContractCheck.register(table);
         DeviceCommands.register(table);
+        EnclosureCommands.register(table);
         return table;
     }
 }
