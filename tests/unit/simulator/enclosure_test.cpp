@@ -136,7 +136,7 @@ TEST_F(SimEnclosureTest, BadEnclosureObjectsAreRefusedWithPlaceAndProblem) {
         {"insertion count",
          R"("insertions": [ 3, 1, 2 ])",
          R"("insertions": [ 3, 70000 ])",
-         {"/enclosures/1/safte/insertions/1", "larger than 65535"}},
+         {"/enclosures/1/safte/insertions/1", "expected an unsigned number below 2^16, got 70000"}},
     };
     for (const Case& c : cases) {
         std::string json = vrxsim_default_scenario();
