@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "outcome.h"
+#include "replay.h"
 #include "scenario.h"
 #include "tasks.h"
 
@@ -50,7 +51,7 @@ Model startScenario() {
     return defaultModel();
 }
 
-Simulator::Simulator() { replaceModel(startScenario()); }
+Simulator::Simulator() : replay_(startReplay()) { replaceModel(startScenario()); }
 
 void Simulator::reset() { replaceModel(startScenario()); }
 
@@ -88,6 +89,7 @@ uint32_t Simulator::call(uint32_t engineId, uint32_t message, uint32_t tag, Engi
 }
 
 Answer Simulator::respond(const Request& request) {
+    if (replay_) return replayAnswer(request);
     FaultRule rule;
     if (takeRule(request, rule)) return answerWithRule(rule, request);
     return dispatch(request);
@@ -103,6 +105,14 @@ Answer Simulator::dispatch(const Request& request) {
     if (!isFailure(outcome) && reply.size() > request.replyCapacity) outcome = Outcome::ReplyTooSmall;
     if (isFailure(outcome)) reply.clear();
     return {engineStatus(outcome), std::move(reply)};
+}
+
+Answer Simulator::replayAnswer(const Request& request) {
+    if (auto answer = replay_->answer(request)) return std::move(*answer);
+    std::fprintf(stderr,
+                 "vrxsim: replay: the capture holds no further exchange for message %u, tag %u, %zu input bytes\n",
+                 request.message, request.tag, request.input.size());
+    return {VRXSIM_ERR_NOT_CAPTURED, {}};
 }
 
 // Takes the first rule that matches, counting the use; a rule used up is dropped.

@@ -9,11 +9,14 @@
 #include "model.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace vrxsim {
+
+class Replay;
 
 struct Request {
     uint32_t engineId;
@@ -49,6 +52,8 @@ public:
     void clearRules() { rules_.clear(); }
     void clearLog() { log_.clear(); }
     void advanceClock(uint64_t ms);
+    // From now on every request is answered from the capture (null: from the model again).
+    void replayFrom(std::shared_ptr<Replay> replay) { replay_ = std::move(replay); }
 
     uint64_t now();
     Model& model() { return model_; }
@@ -62,6 +67,7 @@ public:
 private:
     Answer respond(const Request& request);
     Answer dispatch(const Request& request);
+    Answer replayAnswer(const Request& request);
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
 
@@ -69,6 +75,7 @@ private:
     Clock clock_;
     std::vector<FaultRule> rules_;
     std::deque<LoggedCall> log_;
+    std::shared_ptr<Replay> replay_;
     uint32_t engineId_ = 0;
     uint32_t connections_ = 0;
 };
