@@ -36,7 +36,7 @@ replay)
   # Each command is captured live, then replayed from its capture alone: the output is the same.
   simulator_registry
   n=0
-  for command in "sysinfo" "devices" "device 257" "capacity 263" "tur 999" "fail 259"; do
+  for command in "sysinfo" "devices" "device 257" "capacity 263" "tur 999" "fail 259 --yes" "smart 257 --json"; do
     n=$((n + 1))
     capture_registry "$work/$n.jsonl"
     # shellcheck disable=SC2086
@@ -75,6 +75,28 @@ REG
   [ $? -ne 0 ] || fail "vrxctl succeeded through a shim with no engine"
   grep -qF 'vrxcapture: no real engine configured: set "Engine" under HKEY_LOCAL_MACHINE\Software\vrxbridge\Capture' \
     "$work/bare.err" || fail "the missing setting was not named"
+  ;;
+show)
+  # A capture read back as people and scripts read it; a file that is not a capture is refused.
+  fixture=$(dirname "$0")/fixtures/capture.jsonl
+  "$vrxctl" capture show "$fixture" >"$work/show.out" 2>"$work/show.err" || fail "capture show failed"
+  cat >"$work/expected.out" <<'TEXT'
+capture of C:\Vendor\vrxeng32.dll, started 2026-12-23T16:30:00Z, 4 exchanges
+MS  MESSAGE                 TAG  STATUS       IN   OUT  RECORDS
+ 1  MSG_CONNECT (16)          0  0x00000000  2 B   8 B  engine id 0x5E510001
+ 2  MSG_ID_PHYSICALS (23)     0  0x00000000  0 B  12 B  2 tags: 257 258
+ 3  MSG_UPDATE_STATUS (86)  258  0x00000000  0 B   4 B  display 3, flags 0x40, main 4, sub 1
+ 4  message 999 (999)         7  0x80000101    -     -
+TEXT
+  diff "$work/expected.out" "$work/show.out" >"$work/diff.out" || fail "unexpected output: $(cat "$work/diff.out")"
+  [ -s "$work/show.err" ] && fail "capture show wrote to stderr"
+  "$vrxctl" capture show "$fixture" --json >"$work/json.out" 2>"$work/json.err" || fail "capture show --json failed"
+  [ "$(jq -r '.exchanges[1].name + " " + (.exchanges[1].tag|tostring) + " " + .exchanges[1].reply' "$work/json.out")" = \
+    "MSG_ID_PHYSICALS 0 010100000000020100000000" ] || fail "unexpected --json document"
+  [ "$(jq -r '.exchanges[3].input' "$work/json.out")" = null ] || fail "a missing buffer is not null"
+  "$vrxctl" capture show "$0" >"$work/bad.out" 2>"$work/bad.err"
+  [ $? -eq 5 ] || fail "a file that is not a capture was not refused with exit 5"
+  grep -q "line 1: " "$work/bad.err" || fail "the refusal does not name the line"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

@@ -3,6 +3,7 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -25,8 +26,10 @@ record CaptureFile(String started, String engine, List<CaptureFile.Exchange> exc
         List<String> lines;
         try {
             lines = Files.readAllLines(path, StandardCharsets.UTF_8);
+        } catch (NoSuchFileException e) {
+            throw CommandFailure.operation(path + ": no such file");
         } catch (IOException e) {
-            throw CommandFailure.operation("cannot read the capture " + path + ": " + e.getMessage());
+            throw CommandFailure.operation(path + ": cannot read the capture (" + e + ")");
         }
         if (lines.isEmpty()) {
             throw CommandFailure.operation(path + ": the capture is empty");

@@ -1,6 +1,5 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
@@ -40,39 +39,44 @@ final class CaptureReport {
             case "MSG_GET_ENGINE_SIG", "MSG_GET_DRIVER_SIG" -> reply.has(31) ? signature(reply) : "";
             case "MSG_UPDATE_STATUS" -> reply.has(4) ? String.format("display %d, flags 0x%02X, main %d, sub %d",
                     reply.u8(0), reply.u8(1), reply.u8(2), reply.u8(3)) : "";
+            case "MSG_READ_MODE_PAGE" -> input.has(1) ? String.format("mode page %02Xh", input.u8(0)) : "";
             case "MSG_SCSI_PASS_THRU" -> input.has(PASS_THRU_COMMAND_BLOCK + 1) ? scsiCommand(input, reply) : "";
             default -> "";
         };
     }
 
-    /** One aligned row per exchange under a line naming the engine and the start. */
-    static void print(CaptureFile capture, PrintStream out) {
-        out.printf("capture of %s, started %s, %d exchanges%n", capture.engine(), capture.started(),
-                capture.exchanges().size());
-        List<String[]> rows = new ArrayList<>();
-        rows.add(new String[] {"ms", "message", "tag", "status", "in", "out", "records"});
+    /** The capture as one document: its header and each exchange with its name and decoded records. */
+    static Json.Obj document(CaptureFile capture) {
+        List<Json.Obj> exchanges = new ArrayList<>();
         for (CaptureFile.Exchange e : capture.exchanges()) {
-            rows.add(new String[] {Long.toString(e.ms()), messageName(e.message()) + " (" + e.message() + ")",
-                Long.toString(e.tag()), String.format("0x%08X", e.status()), length(e.input()), length(e.reply()),
-                decode(e)});
+            exchanges.add(Json.object().put("ms", e.ms()).put("engineId", e.engineId()).put("message", e.message())
+                    .put("name", messageName(e.message())).put("tag", e.tag()).put("status", e.status())
+                    .put("input", hex(e.input())).put("reply", hex(e.reply())).put("decoded", decode(e)));
         }
-        printAligned(rows, out);
+        return Json.object().put("engine", capture.engine()).put("started", capture.started())
+                .put("exchanges", exchanges);
     }
 
-    private static void printAligned(List<String[]> rows, PrintStream out) {
-        int[] widths = new int[rows.get(0).length];
-        for (String[] row : rows) {
-            for (int i = 0; i < row.length; i++) {
-                widths[i] = Math.max(widths[i], row[i].length());
-            }
+    /** A line naming the engine and the start, then one aligned row per exchange. */
+    static String text(CaptureFile capture) {
+        Table table = new Table(">MS", "MESSAGE", ">TAG", "STATUS", ">IN", ">OUT", "RECORDS");
+        for (CaptureFile.Exchange e : capture.exchanges()) {
+            table.row(e.ms(), messageName(e.message()) + " (" + e.message() + ")", e.tag(),
+                    String.format("0x%08X", e.status()), length(e.input()), length(e.reply()), decode(e));
         }
-        for (String[] row : rows) {
-            StringBuilder line = new StringBuilder();
-            for (int i = 0; i < row.length; i++) {
-                line.append(i == row.length - 1 ? row[i] : String.format("%-" + widths[i] + "s  ", row[i]));
-            }
-            out.println(line.toString().stripTrailing());
+        return String.format("capture of %s, started %s, %d exchanges%n", capture.engine(), capture.started(),
+                capture.exchanges().size()) + table.render();
+    }
+
+    private static String hex(byte[] bytes) {
+        if (bytes == null) {
+            return null;
         }
+        StringBuilder text = new StringBuilder();
+        for (byte b : bytes) {
+            text.append(String.format("%02x", b & 0xFF));
+        }
+        return text.toString();
     }
 
     private static String length(byte[] bytes) {
