@@ -29,7 +29,7 @@
 #define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
 #define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
-#define VRXSIM_ERR_NOT_CAPTURED 0x8000010Du     /* replay: the capture holds no such exchange */
+#define VRXSIM_ERR_NOT_CAPTURED 0x8000010Fu     /* replay: the capture holds no such exchange */
 #define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
 
 /* Default status of a fault rule. */
