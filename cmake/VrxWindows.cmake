@@ -80,6 +80,7 @@ function(vrx_add_export_checks)
   vrx_add_export_check(exports_vrxsim TARGET vrxsim
     NAMES VRX_Engine
     DEFINED "vrxsim_[A-Za-z0-9_]+" FILES ${CMAKE_SOURCE_DIR}/simulator/vrxsim.h)
+  vrx_add_export_check(exports_vrxcapture TARGET vrxcapture NAMES VRX_Engine)
 endfunction()
 if(VRX_BUILD_TESTS)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vrx_add_export_checks)

@@ -3,6 +3,7 @@
 #include "bridge/engine_contract.h"
 #include "fault_rules.h"
 #include "outcome.h"
+#include "replay.h"
 #include "scenario.h"
 #include "simulator.h"
 #include "vrxsim.h"
@@ -77,6 +78,26 @@ VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room) 
     std::string problem;
     auto scenario = vrxsim::readScenarioFile(path, problem);
     return loadScenario(std::move(scenario), problem, error, room);
+}
+
+VRXSIM_API int vrxsim_replay_capture(const char* path, char* error, size_t room) {
+    if (path == nullptr) {
+        copyText("no capture path given", error, room);
+        return 1;
+    }
+    std::string problem;
+    auto replay = vrxsim::Replay::load(path, problem);
+    if (!replay) {
+        copyText(problem, error, room);
+        return 1;
+    }
+    locked([&](Simulator& sim) { sim.replayFrom(std::make_shared<vrxsim::Replay>(std::move(*replay))); });
+    copyText("", error, room);
+    return 0;
+}
+
+VRXSIM_API void vrxsim_stop_replay(void) {
+    locked([](Simulator& sim) { sim.replayFrom(nullptr); });
 }
 
 VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room) {

@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "outcome.h"
+#include "replay.h"
 #include "scenario.h"
 #include "tasks.h"
 
@@ -37,7 +38,7 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-Simulator::Simulator() { reset(); }
+Simulator::Simulator() : replay_(startReplay()) { reset(); }
 
 // Only when no scenario is named does the default serve; a named one that cannot be loaded leaves
 // the engine refusing connects.
@@ -109,6 +110,7 @@ uint32_t Simulator::call(uint32_t engineId, uint32_t message, uint32_t tag, Engi
 }
 
 Answer Simulator::respond(const Request& request) {
+    if (replay_) return replayAnswer(request);
     FaultRule rule;
     if (takeRule(request, rule)) return answerWithRule(rule, request);
     return dispatch(request);
@@ -226,6 +228,12 @@ bool Simulator::taken(const StateLock& lock) {
 bool Simulator::stateFailure(const std::string& problem) {
     report(problem);
     return false;
+Answer Simulator::replayAnswer(const Request& request) {
+    if (auto answer = replay_->answer(request)) return std::move(*answer);
+    std::fprintf(stderr,
+                 "vrxsim: replay: the capture holds no further exchange for message %u, tag %u, %zu input bytes\n",
+                 request.message, request.tag, request.input.size());
+    return {VRXSIM_ERR_NOT_CAPTURED, {}};
 }
 
 // Takes the first rule that matches, counting the use; a rule used up is dropped.

@@ -12,12 +12,15 @@
 #include "state_file.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vrxsim {
+
+class Replay;
 
 struct Request {
     uint32_t engineId;
@@ -59,6 +62,8 @@ public:
     void clearRules() { rules_.clear(); }
     void clearLog() { log_.clear(); }
     void advanceClock(uint64_t ms);
+    // From now on every request is answered from the capture (null: from the model again).
+    void replayFrom(std::shared_ptr<Replay> replay) { replay_ = std::move(replay); }
 
     uint64_t now();
     Model& model() { return model_; }
@@ -81,6 +86,7 @@ private:
     void keepClock();
     bool taken(const StateLock& lock);              // false, and the reason on stderr, when the lock is not held
     bool stateFailure(const std::string& problem);  // the problem on stderr; false
+    Answer replayAnswer(const Request& request);
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
 
@@ -93,6 +99,7 @@ private:
     Clock clock_;
     std::vector<FaultRule> rules_;
     std::deque<LoggedCall> log_;
+    std::shared_ptr<Replay> replay_;
     uint32_t engineId_ = 0;
     uint32_t connections_ = 0;
 };

@@ -31,6 +31,7 @@
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
 #define VRXSIM_ERR_NO_SCENARIO 0x8000010Du       /* connect refused: no scenario loaded */
 #define VRXSIM_ERR_STATE_FILE 0x8000010Eu        /* the state file cannot serve */
+#define VRXSIM_ERR_NOT_CAPTURED 0x8000010Fu     /* replay: the capture holds no such exchange */
 #define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
 
 /* What a real engine refuses, the simulator refuses too, leaving the object as it was:
@@ -98,6 +99,13 @@ VRXSIM_API void vrxsim_clear_faults(void);
  * nonzero: any tag) answer exactly these bytes with this status, without touching the state. */
 VRXSIM_API void vrxsim_set_raw_reply(uint32_t message, uint32_t tag, int anyTag, const uint8_t* bytes, size_t length,
                                      uint32_t status, int count);
+
+/* Replay of a capture file made by the capture shim (also VRXSIM_REPLAY at start): every request
+ * is answered with the reply recorded for the same message, tag and input, in recorded order; a
+ * request the capture does not hold answers VRXSIM_ERR_NOT_CAPTURED. 0 on success; otherwise nonzero
+ * and `error` says why. vrxsim_stop_replay answers from the model again. */
+VRXSIM_API int vrxsim_replay_capture(const char* path, char* error, size_t room);
+VRXSIM_API void vrxsim_stop_replay(void);
 
 /* Virtual clock in milliseconds; background work (formats, builds, ...) progresses with it. */
 VRXSIM_API void vrxsim_advance_clock(uint32_t milliseconds);

@@ -15,6 +15,7 @@ final class Commands {
         ContractCheck.register(table);
         DeviceCommands.register(table);
         EnclosureCommands.register(table);
+        CaptureCommands.register(table);
         return table;
     }
 }

@@ -1,0 +1,107 @@
+#include "replay.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace vrxsim {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormatName = "vrxcapture";
+constexpr unsigned kFormatVersion = 1;
+
+struct CaptureError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a hexadecimal text; null stands for no buffer, read as no bytes.
+Bytes bytesOf(const json& line, const char* key) {
+    const json& value = line.at(key);
+    if (value.is_null()) return {};
+    const std::string text = value.get<std::string>();
+    if (text.size() % 2 != 0) throw CaptureError(std::string("\"") + key + "\" has an odd number of digits");
+    Bytes bytes;
+    bytes.reserve(text.size() / 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0) throw CaptureError(std::string("\"") + key + "\" is not hexadecimal");
+        bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return bytes;
+}
+
+void checkHeader(const json& header) {
+    if (!header.is_object() || header.value("format", "") != kFormatName)
+        throw CaptureError("not a capture (its first line does not name the format \"vrxcapture\")");
+    const unsigned version = header.at("version").get<unsigned>();
+    if (version != kFormatVersion)
+        throw CaptureError("capture format version " + std::to_string(version) + " (this simulator reads version " +
+                           std::to_string(kFormatVersion) + ")");
+}
+
+}  // namespace
+
+std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the capture";
+        return std::nullopt;
+    }
+    Replay replay;
+    std::string text;
+    size_t lineNumber = 0;
+    try {
+        while (std::getline(file, text)) {
+            ++lineNumber;
+            const json line = json::parse(text);
+            if (lineNumber == 1) {
+                checkHeader(line);
+                continue;
+            }
+            Key key{line.at("message").get<uint32_t>(), line.at("tag").get<uint32_t>(), bytesOf(line, "input")};
+            replay.recorded_[std::move(key)].push_back({line.at("status").get<uint32_t>(), bytesOf(line, "reply")});
+        }
+    } catch (const std::exception& e) {
+        error = path + ": line " + std::to_string(lineNumber) + ": " + e.what();
+        return std::nullopt;
+    }
+    if (lineNumber == 0) {
+        error = path + ": the capture is empty";
+        return std::nullopt;
+    }
+    return replay;
+}
+
+std::shared_ptr<Replay> startReplay() {
+    const char* path = std::getenv("VRXSIM_REPLAY");
+    if (path == nullptr || *path == '\0') return nullptr;
+    std::string error;
+    auto replay = Replay::load(path, error);
+    if (!replay) {
+        std::fprintf(stderr, "vrxsim: %s; every request will be reported as not in the capture\n", error.c_str());
+        return std::make_shared<Replay>();
+    }
+    return std::make_shared<Replay>(std::move(*replay));
+}
+
+std::optional<Answer> Replay::answer(const Request& request) {
+    auto it = recorded_.find(Key{request.message, request.tag, Bytes(request.input.begin(), request.input.end())});
+    if (it == recorded_.end() || it->second.empty()) return std::nullopt;
+    Answer answer = std::move(it->second.front());
+    it->second.pop_front();
+    return answer;
+}
+
+}  // namespace vrxsim
