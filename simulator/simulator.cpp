@@ -228,6 +228,10 @@ bool Simulator::taken(const StateLock& lock) {
 bool Simulator::stateFailure(const std::string& problem) {
     report(problem);
     return false;
+}
+
+// --- replay of a capture ---
+
 Answer Simulator::replayAnswer(const Request& request) {
     if (auto answer = replay_->answer(request)) return std::move(*answer);
     std::fprintf(stderr,
