@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "controller_model.h"
+
 namespace vrxsim {
 
 inline constexpr uint16_t kRaidTypeNone = 0xFFFF;
@@ -78,6 +80,8 @@ struct Channel {
     bool wide = false;
     uint8_t speed = 0;
     uint8_t ownId = 7;
+    bool ata = false, differential = false, fibre = false;
+    bool commandQueueing = false, externalCable = false, autoTermination = false;
 };
 
 struct Controller {
@@ -86,6 +90,9 @@ struct Controller {
     Identity identity;
     std::vector<Channel> channels;
     StatusBytes status;
+    ControllerHardware hardware;
+    ControllerState state;
+    std::optional<Battery> battery;
 };
 
 // Parameter bytes of the informational exceptions page (1Ch), after its two header bytes.
