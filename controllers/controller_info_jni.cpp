@@ -13,27 +13,9 @@ using namespace vrx;
 
 namespace {
 
-constexpr const char* kHbaInfoClassName = "com/velmora/plovo/vrxpm/enjin/HbaInfo";
-constexpr const char* kBusInfoClassName = "com/velmora/plovo/vrxpm/enjin/BusInfo";
-constexpr const char* kBatteryInfoClassName = "com/velmora/plovo/vrxpm/enjin/BatteryInfo";
-constexpr const char* kHbaInfoFieldSignature = "Lcom/velmora/plovo/vrxpm/enjin/HbaInfo;";
-constexpr const char* kBusInfoArraySignature = "[Lcom/velmora/plovo/vrxpm/enjin/BusInfo;";
-constexpr const char* kBatteryInfoFieldSignature = "Lcom/velmora/plovo/vrxpm/enjin/BatteryInfo;";
-
-// Stores an information object into a field of the calling MarloDataProc.
-bool StoreInto(JNIEnv* env, jobject self, jclass procClass, const char* field, const char* signature, jobject value) {
-    const jfieldID id = env->GetFieldID(procClass, field, signature);
-    if (id == nullptr) {
-        DescribeAndClearException(env);
-        return false;
-    }
-    env->SetObjectField(self, id, value);
-    return true;
-}
-
 // A class with its "()V" constructor; null (exception pending) when either is missing.
 ScopedLocalRef<jclass> FindConstructibleClass(JNIEnv* env, const char* name) {
-    ScopedLocalRef<jclass> cls(env, env->FindClass(name));
+    ScopedLocalRef<jclass> cls = FindInfoClass(env, name);
     if (cls && env->GetMethodID(cls.get(), "<init>", "()V") == nullptr) return {env, nullptr};
     return cls;
 }
@@ -49,11 +31,11 @@ ControllerClasses FindControllerClasses(JNIEnv* env) {
     ControllerClasses classes{
         {env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}, {env, nullptr}};
     if (!classes.proc) return classes;
-    classes.hba = FindConstructibleClass(env, kHbaInfoClassName);
+    classes.hba = FindConstructibleClass(env, kHbaInfoClass);
     if (!classes.hba) return classes;
-    classes.bus = FindConstructibleClass(env, kBusInfoClassName);
+    classes.bus = FindConstructibleClass(env, kBusInfoClass);
     if (!classes.bus) return classes;
-    classes.battery = FindConstructibleClass(env, kBatteryInfoClassName);
+    classes.battery = FindConstructibleClass(env, kBatteryInfoClass);
     return classes;
 }
 
@@ -212,7 +194,7 @@ bool StoreBattery(JNIEnv* env, jobject self, const ControllerClasses& classes, E
     eng.Extract(record.data(), battery::kRecordSize);
     FieldSetter fields(env, classes.battery.get(), battery.get());
     SetBatteryFields(fields, ByteView(record));
-    return StoreInto(env, self, classes.proc.get(), "batteryInfo", kBatteryInfoFieldSignature, battery.get());
+    return StoreInfo(env, self, classes.proc.get(), "batteryInfo", kBatteryInfoSignature, battery.get());
 }
 
 // Serial number and termination state from the settings record, when it can be read.
@@ -255,7 +237,7 @@ bool IsAlarmOn(JNIEnv* env, jobject self, EngineTag tag) {
 }  // namespace vrx
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetHbaInfo(JNIEnv* env, jobject self,
-                                                                                          jint tag) {
+                                                                                          jint tag) noexcept {
     const auto hbaTag = static_cast<EngineTag>(tag);
     MemoryBanks banks{};
     const bool banksGiven = QueryMemoryBanks(hbaTag, banks);
@@ -281,8 +263,8 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     hba.Boolean("alarmOn", IsAlarmOn(env, self, hbaTag));
     SetTemperature(hba, hbaTag);
     if (!StoreBattery(env, self, classes, hbaTag)) return JNI_FALSE;
-    if (!StoreInto(env, self, classes.proc.get(), "hbaInfo", kHbaInfoFieldSignature, hbaInfo.get())) return JNI_FALSE;
+    if (!StoreInfo(env, self, classes.proc.get(), "hbaInfo", kHbaInfoSignature, hbaInfo.get())) return JNI_FALSE;
     SetSettingsFields(hba, hbaTag, channelCount);
-    return StoreInto(env, self, classes.proc.get(), "busInfo", kBusInfoArraySignature, buses.get()) ? JNI_TRUE
+    return StoreInfo(env, self, classes.proc.get(), "busInfo", kBusInfoArraySignature, buses.get()) ? JNI_TRUE
                                                                                                     : JNI_FALSE;
 }

@@ -6,6 +6,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "controller_queries.h"
 #include "controller_record.h"
+#include "engine_status.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -14,9 +15,6 @@ namespace {
 
 // Room for a whole reply: the capacity of the from-engine buffer.
 constexpr size_t kReplyRoom = 1024;
-
-// An int result of these methods: the engine status with bit 31 cleared.
-jint StatusResult(EngineStatus status) { return static_cast<jint>(status & ~kBridgeFailure); }
 
 // "Flag" arguments are tested on their low 8 bits.
 uint8_t LowByte(jint value) { return static_cast<uint8_t>(value & 0xFF); }
@@ -36,23 +34,24 @@ EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmOnOff(JNIEnv*, jobject, jint tag,
-                                                                                      jint on) {
+                                                                                      jint on) noexcept {
     return StatusResult(AskController(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetAlarmStatus(JNIEnv* env, jobject self,
-                                                                                              jint tag) {
+                                                                                              jint tag) noexcept {
     return IsAlarmOn(env, self, tag) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsAlarmEnabled(JNIEnv* env, jobject self,
-                                                                                              jint tag) {
+                                                                                              jint tag) noexcept {
     return IsAlarmEnabled(env, self, tag) ? JNI_TRUE : JNI_FALSE;
 }
 
 // The settings record goes back exactly as long as the engine gave it.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
-                                                                                              jint tag, jint enable) {
+                                                                                              jint tag,
+                                                                                              jint enable) noexcept {
     const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
     std::array<uint8_t, kReplyRoom> record{};
@@ -65,7 +64,8 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
 
 // The whole 128-byte record goes back; bytes past a shorter reply go as zeros.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
-                                                                                            jint tag, jint on) {
+                                                                                            jint tag,
+                                                                                            jint on) noexcept {
     const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
     if (status != 0) {
         TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
@@ -80,15 +80,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
     return StatusResult(WriteSettings(tag, record.data(), settings::kRecordSize));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*,
-                                                                                                             jobject,
-                                                                                                             jint tag) {
+JNIEXPORT jboolean JNICALL
+Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
     if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
     return (ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRate(JNIEnv* env, jobject self, jint tag,
-                                                                                   jint rate) {
+                                                                                   jint rate) noexcept {
     TraceFormat(env, self, "nSetRate(): Inserting rblsFrequency of: %d, rbldAmount: %d", rate, 0);
     eng.Reset();
     eng.Insert16(static_cast<uint16_t>(rate));
@@ -99,7 +98,8 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRa
 }
 
 // -1 also when the reply ends before the rate: a rate of 0 would read as a real setting.
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject, jint tag) {
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
+                                                                                   jint tag) noexcept {
     if (AskController(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
     const ByteView record = ReplyInPlace();
     if (record.size() < controller::kRebuildRate + 2) return -1;
@@ -107,30 +107,30 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRa
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalibrateBattery(JNIEnv*, jobject, jint tag,
-                                                                                            jint mode) {
+                                                                                            jint mode) noexcept {
     eng.Reset();
     eng.Insert8(LowByte(mode));
     return StatusResult(eng.Send(MSG_CALIBRATE_BATTERY, tag));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPauseIO(JNIEnv*, jobject, jint tag,
-                                                                                       jint) {
+                                                                                       jint) noexcept {
     if (AskController(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
     eng.tags().Rewind();
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nResumeIO(JNIEnv*, jobject, jint tag,
-                                                                                        jint) {
+                                                                                        jint) noexcept {
     return AskController(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSaveConfiguration(JNIEnv*, jobject,
-                                                                                                 jint) {
+                                                                                                 jint) noexcept {
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRestoreConfiguration(JNIEnv*, jobject,
-                                                                                                    jint) {
+                                                                                                    jint) noexcept {
     return JNI_TRUE;
 }
