@@ -15,9 +15,9 @@ struct StatusRow {
 };
 
 constexpr StatusRow kStatusTable[] = {
-    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},    {false, DeviceState::Failed, {3, 0x40, 4, 1}},
-    {false, DeviceState::Formatting, {2, 0x40, 3, 0}}, {true, DeviceState::Optimal, {0, 0x20, 0, 0}},
-    {true, DeviceState::Degraded, {2, 0x20, 4, 6}},    {true, DeviceState::Failed, {3, 0x20, 4, 4}},
+    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},    {false, DeviceState::Failed, {2, 0x40, 4, 3}},
+    {false, DeviceState::Formatting, {3, 0x40, 2, 2}}, {true, DeviceState::Optimal, {0, 0x20, 0, 0}},
+    {true, DeviceState::Degraded, {3, 0x20, 4, 4}},    {true, DeviceState::Failed, {2, 0x20, 4, 2}},
 };
 
 // How many failed members each RAID level survives; -1: all but one (mirrors).
