@@ -12,6 +12,7 @@ final class Commands {
         CommandTable table = new CommandTable();
         SessionCommands.register(table);
         DeviceCommands.register(table);
+        ControllerCommands.register(table);
         return table;
     }
 }
