@@ -7,16 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge_test.h"
+#include "device_test.h"
 
 namespace vrxtest {
 
-using Bytes = std::vector<uint8_t>;
-
+// The controller messages, beside the device ones (MSG_GET_INFO, MSG_UPDATE_STATUS).
 namespace msg {
 inline constexpr uint32_t kSetRebuildRate = 56, kSetAlarmOn = 57, kSetAlarmOff = 58, kPauseIo = 63, kResumeIo = 64,
-                          kGetInfo = 70, kUpdateStatus = 86, kGetNvInfo = 125, kSetNvInfo = 126, kGetTemperature = 224,
-                          kGetBatteryInfo = 226, kCalibrateBattery = 228, kGetMemoryBanks = 246;
+                          kGetNvInfo = 125, kSetNvInfo = 126, kGetTemperature = 224, kGetBatteryInfo = 226,
+                          kCalibrateBattery = 228, kGetMemoryBanks = 246;
 }  // namespace msg
 
 // Tags of the default scenario: the PCI-X controller with a battery, and the older one.
@@ -76,18 +75,6 @@ private:
     jobject object_;
 };
 
-struct Sent {
-    uint32_t message, tag;
-    Bytes input;
-    bool operator==(const Sent&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Sent& sent) {
-    out << "{" << sent.message << " tag " << sent.tag << ":";
-    for (const uint8_t byte : sent.input) out << ' ' << static_cast<int>(byte);
-    return out << "}";
-}
-
 class ControllerTest : public BridgeTest {
 protected:
     void SetUp() override {
@@ -106,14 +93,6 @@ protected:
     ObjectRef Bus(jsize index) {
         const ObjectRef buses = StoredBuses();
         return ObjectRef(Env()->GetObjectArrayElement(static_cast<jobjectArray>(buses.get()), index));
-    }
-
-    // The controller's real record with changes, served to the next MSG_GET_INFO for `tag`.
-    RecordBytes RealRecord(jint tag) const {
-        for (const EngineCall& call : sim().Calls())
-            if (call.message == msg::kGetInfo && call.tag == static_cast<uint32_t>(tag)) return {call.reply};
-        ADD_FAILURE() << "no MSG_GET_INFO for " << tag << " in the log";
-        return RecordBytes(196);
     }
 
     static std::vector<Sent> SentCalls(uint32_t message) {
