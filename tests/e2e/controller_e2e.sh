@@ -81,7 +81,7 @@ advisory 256 on|0|256: advisory on
 advisory 512 off|0|512: advisory off
 rate 256|0|256: rebuild rate 50
 rate 512 0x10|0|512: rebuild rate 16
-battery 256 calibrate 1|0|256: battery calibration mode 1 accepted
+battery 256 calibrate 1 --no-wait|0|256: battery calibration mode 1 accepted
 pause 256|0|256: io paused
 resume 257|0|257: io resumed
 TABLE
@@ -90,6 +90,15 @@ TABLE
   expect_json '. == {tag: 256, rebuildRate: 75}'
   run --json alarm 256 on
   expect_json '. == {tag: 256, alarm: "sounding", present: true, enabled: true, sounding: true}'
+  ;;
+calibration)
+  run battery 256 calibrate 1
+  expect_status 0
+  expect_stdout "256: battery calibration complete"
+  [ "$(cat "$err")" = "vrxctl: calibrating the battery of 256 (the engine reports no percentage)" ] || fail "stderr"
+  run --json battery 256 calibrate 0
+  expect_status 5
+  expect_line "$err" '^vrxctl: cannot calibrate the battery of 256 in mode 0: engine status 0x00000105$'
   ;;
 refusals)
   expect_answers <<'TABLE'

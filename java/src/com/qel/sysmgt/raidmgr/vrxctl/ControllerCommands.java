@@ -9,6 +9,7 @@ import java.util.Map;
 final class ControllerCommands {
     private static final int MAX_RATE = 0xFFFF;
     private static final int MAX_MODE = 0xFF;
+    private static final long CALIBRATION_POLL_MILLIS = 100;
     private static final Map<String, String> VERBS = Map.of("on", "sound", "off", "silence");
 
     private ControllerCommands() {
@@ -25,7 +26,8 @@ final class ControllerCommands {
                 ControllerCommands::advisory);
         table.add("rate", "TAG [N]", "show the rebuild rate of a controller, or set it to N (0..65535)",
                 "vrxctl rate 256 60", ControllerCommands::rate);
-        table.add("battery", "TAG calibrate MODE", "start a battery calibration (mode 1; 0 cancels one)",
+        table.add("battery", "TAG calibrate MODE [--no-wait]",
+                "calibrate the battery (mode 1) and follow it until it ends; mode 0 cancels a calibration",
                 "vrxctl battery 256 calibrate 1", ControllerCommands::calibrate);
         table.add("pause", "TAG", "pause the I/O of a controller (or of the controller of an object)",
                 "vrxctl pause 256", ControllerCommands::pause);
@@ -103,13 +105,36 @@ final class ControllerCommands {
                 () -> Tags.text(tag) + ": rebuild rate " + rate + "\n");
     }
 
-    private static void calibrate(Call call) throws CommandFailure {
+    private static void calibrate(Call call) throws CommandFailure, InterruptedException {
         int tag = call.tag("TAG");
         int mode = (int) Arguments.number("mode", call.text("MODE"), 0, MAX_MODE);
         call.requireStatus(call.bridge().nCalibrateBattery(tag, mode), tag,
                 "cannot calibrate the battery of " + Tags.text(tag) + " in mode " + mode);
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("calibrationMode", mode),
-                () -> Tags.text(tag) + ": battery calibration mode " + mode + " accepted\n");
+        if (call.flag("--no-wait") || !calibrating(call, tag)) {
+            call.answer(calibrationDocument(tag, mode, "accepted"),
+                    () -> Tags.text(tag) + ": battery calibration mode " + mode + " accepted\n");
+            return;
+        }
+        call.context().err().println("vrxctl: calibrating the battery of " + Tags.text(tag)
+                + " (the engine reports no percentage)");
+        while (calibrating(call, tag)) {
+            Thread.sleep(CALIBRATION_POLL_MILLIS);
+        }
+        call.answer(calibrationDocument(tag, mode, "complete"),
+                () -> Tags.text(tag) + ": battery calibration complete\n");
+    }
+
+    /** Whether the battery reports a calibration running; fails when it cannot be read any more. */
+    private static boolean calibrating(Call call, int tag) throws CommandFailure {
+        ControllerView.Controller c = read(call, tag);
+        if (c.battery() == null) {
+            throw CommandFailure.operation("the battery of " + Tags.text(tag) + " no longer reports");
+        }
+        return ControllerView.battery(c.battery()).equals("calibrating");
+    }
+
+    private static Json.Obj calibrationDocument(int tag, int mode, String state) {
+        return Json.object().put("tag", Tags.number(tag)).put("calibrationMode", mode).put("calibration", state);
     }
 
     private static void pause(Call call) throws CommandFailure {
