@@ -138,6 +138,14 @@ protected:
             {"nGetDevCapacity", [&p] { return jlong{p.Int("nGetDevCapacity", "(I)I", kDisk)}; }},
             {"nFormatProgress", [&p] { return p.Long("nFormatProgress", "(I)J", kDisk); }},
             {"nTestUnitReady", [&p] { return jlong{p.Int("nTestUnitReady", "(I)I", kDisk)}; }},
+            {"nGetHbaInfo", [&p] { return jlong{p.Bool("nGetHbaInfo", "(I)Z", kController)}; }},
+            {"nGetHbaInfo of the older controller", [&p] { return jlong{p.Bool("nGetHbaInfo", "(I)Z", jint{512})}; }},
+            {"nGetAlarmStatus", [&p] { return jlong{p.Bool("nGetAlarmStatus", "(I)Z", kController)}; }},
+            {"nAlarmEnableDisable",
+             [&p] { return jlong{p.Int("nAlarmEnableDisable", "(II)I", kController, jint{1})}; }},
+            {"nSetAdvisoryOnOff", [&p] { return jlong{p.Int("nSetAdvisoryOnOff", "(II)I", kController, jint{0})}; }},
+            {"nSetRate", [&p] { return jlong{p.Int("nSetRate", "(II)I", kController, jint{50})}; }},
+            {"nGetRate", [&p] { return jlong{p.Int("nGetRate", "(I)I", kController)}; }},
         };
     }
 };
