@@ -49,6 +49,66 @@ devices)
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
   ;;
+list-cut)
+  # 200 disks: one list reply holds 170 tags, and vrxctl says the list may be cut.
+  jq '.disks = [range(200) | {tag: (1000 + .), controller: 256, channel: 0, id: (. / 16 | floor),
+        lun: (. % 16), vendor: "SIMDISK", product: "SD9100W", firmware: "0512", blockSize: 512,
+        lastBlock: 2097151}] | .arrays = []' "$fixtures/states.json" >"$work/many.json"
+  VRXSIM_SCENARIO=$work/many.json run devices
+  expect_status 0
+  expect_stderr $'vrxctl: warning: the engine answers at most 170 tags in one list: the list of physical devices may be cut short\n'
+  [ "$(grep -c '^1[0-9][0-9][0-9] ' "$out")" -eq 170 ] || fail "not 170 disks listed"
+  ;;
+shell)
+  # One process: the failure made by the first line is seen by the next ones.
+  printf '%s\n' 'fail 259 --yes  # a member of 384' '' 'device 259' "device '384'" >"$work/script"
+  run --json shell "$work/script"
+  expect_status 0
+  expect_stderr ''
+  [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","degraded"]' ] ||
+    fail "not failed, then degraded"
+  # The first failing line stops the script and gives its status; --keep-going runs the rest.
+  printf '%s\n' 'tur 999' 'capacity 257' >"$work/script"
+  run shell "$work/script"
+  expect_status 6
+  expect_stdout ''
+  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: shell stopped: a line failed with exit status 6\n'
+  last_command="vrxctl shell --keep-going < script"
+  "$vrxctl" shell --keep-going <"$work/script" >"$out" 2>"$err"; status=$?
+  expect_status 6
+  expect_stdout $'2.0 GB (2048 MB)\n'
+  printf '%s\n' "tur 'unterminated" >"$work/script"
+  run shell "$work/script"
+  expect_status 1
+  expect_line "$err" "^vrxctl: line 1: unterminated ' quote$"
+  ;;
+states)
+  # Scenario state in, vrxctl word out (fixtures/states.json): through the simulator's status
+  # bytes and the bridge's mapping of them.
+  VRXSIM_SCENARIO=$fixtures/states.json run --json devices
+  expect_status 0
+  while read -r tag word; do
+    jq -e --argjson tag "$tag" --arg word "$word" '.[] | select(.tag == $tag) | .state.word == $word' "$out" \
+      >/dev/null || fail "device $tag is not $word"
+  done <<'TABLE'
+257 optimal
+258 degraded
+262 rebuilding
+259 failed
+260 missing
+261 spare
+384 optimal
+386 degraded
+385 rebuilding
+387 failed
+388 missing
+TABLE
+  expect_json '.[] | select(.tag == 259) | .state == {word: "failed", devStatus: 3, display: 2, main: 4, sub: 3}'
+  # Quotes and backslashes in engine texts are escaped.
+  expect_json '.[] | select(.tag == 261) | .name == "spare \"disk\" \\"'
+  VRXSIM_SCENARIO=$fixtures/states.json run devices
+  expect_line "$out" '^259 +disk .* failed \(main 4, sub 3\) +- +failed disk$'
+  ;;
 answer-only)
   # The answer alone on stdout, whatever the place of the global options.
   run capacity 257
@@ -63,13 +123,24 @@ answer-only)
   expect_line "$err" '^Engine Ver: 3\.7A - 6/14/2024$'
   ;;
 format)
-  run format 258 --yes
-  expect_status 0
-  expect_stdout $'format of 258 complete\n'
-  expect_no_line "$err" $'\r'
   run --json format 258 --yes --no-wait
   expect_status 0
   expect_json '. == {tag: 258, format: "started"}'
+  run --json format 258 --yes
+  expect_status 0
+  expect_json '. == {tag: 258, format: "complete"}'
+  ;;
+terminal)
+  # On a terminal a destructive command asks; only y goes ahead. script(1) gives vrxctl a terminal
+  # (whose output holds stdout and stderr both).
+  on_terminal() { printf '%s\n' "$1" | script -qec "$vrxctl $2; echo \"exit \$?\"" /dev/null >"$out" 2>"$err"; }
+  on_terminal y "fail 259"
+  expect_line "$out" '^y?force 259 to the failed state\? \[y/N\] 259: failed'
+  expect_line "$out" '^exit 0'
+  on_terminal n "fail 259"
+  expect_line "$out" 'vrxctl: fail not confirmed'
+  expect_no_line "$out" '^usage:'
+  expect_line "$out" '^exit 1'
   ;;
 format-refusals)
   expect_refusals <<'TABLE'
@@ -86,6 +157,115 @@ tur 999|6|vrxctl: no object has the tag 999
 capacity 999|6|vrxctl: no object has the tag 999
 device 0x3e7|6|vrxctl: no object has the tag 999
 TABLE
+  ;;
+device-commands)
+  # The human answer of each command, exactly.
+  while IFS='|' read -r args want; do
+    # shellcheck disable=SC2086
+    run $args
+    expect_status 0
+    expect_stdout "$(printf '%b' "$want")"$'\n'
+    expect_stderr ''
+  done <<'TABLE'
+tur 0x101|ready
+capacity 258|8.5 GB (8682 MB)
+cache 258 on|258: write cache on
+blink 257|257: status refreshed
+optimize 259|259: optimal
+fail 259 --yes|259: failed
+format-status 257|no format running
+smart 257|mode data length:         23 bytes\nmedium type:              0\nwrite protected:          no\nblock descriptor length:  8 bytes\ndensity code:             0
+TABLE
+  # Units say what the numbers are.
+  run device 384
+  expect_line "$out" '^capacity: +17\.0 GB \(17366 MB\)$'
+  expect_line "$out" '^block size: +512 bytes$'
+  expect_line "$out" '^stripe size: +64 KB$'
+  expect_line "$out" '^reserved at end: +0 blocks$'
+  # The --json shape of each command: numbers as numbers.
+  while IFS='|' read -r args shape; do
+    # shellcheck disable=SC2086
+    run --json $args
+    expect_status 0
+    expect_json "$shape"
+  done <<'TABLE'
+tur 257|. == {tag: 257, ready: true}
+capacity 263|. == {tag: 263, capacityMB: 2048}
+cache 258 off|. == {tag: 258, result: "write cache off"}
+fail 260 --yes|. == {tag: 260, result: "failed"}
+format-status 258|. == {tag: 258, format: "idle"}
+smart 263|.tag == 263 and .modeDataLength == 23 and .writeProtected == false
+device 257|.tag == 257 and .blockSize == 512 and .capacityMB == 2048 and .partition == true and .state.word == "optimal"
+sysinfo|. == {driverVersion: "3.7A", engineVersion: "3.7A", os: {type: "Linux", major: 5, minor: 10}}
+version|.vrxctl == .bridge and .engine == "3.7A" and (.bridgeLibrary | endswith("libvrxbridge.so"))
+status|. == {connected: true}
+TABLE
+  ;;
+not-ready)
+  # A device that does not do what was asked: exit 5, one line on stderr, nothing on stdout.
+  export VRXSIM_SCENARIO=$fixtures/states.json
+  expect_refusals <<'TABLE'
+tur 259|5|vrxctl: 259 is not ready: engine status 0x00000109
+tur 260|5|vrxctl: 260 is not ready: engine status 0x00000109
+format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 0x00000109
+smart 257|5|vrxctl: 257 does not support S.M.A.R.T.
+TABLE
+  ;;
+format-follow)
+  # format --no-wait leaves the format running; format-status looks at it later.
+  printf '%s\n' 'format 258 --yes --no-wait' 'format-status 258' >"$work/script"
+  run shell "$work/script"
+  expect_status 0
+  expect_stdout $'format of 258 started; vrxctl format-status 258 follows it\nformatting\n'
+  # Waiting: progress on stderr, one line each, never a carriage return; the answer on stdout.
+  run format 258 --yes
+  expect_status 0
+  expect_stdout $'format of 258 complete\n'
+  expect_stderr $'vrxctl: formatting 258 (the engine reports no percentage)\n'
+  ;;
+check-contract)
+  # The project's own host classes meet every need.
+  run check-contract --classpath "$HOST_JAR"
+  expect_status 0
+  expect_stderr ''
+  [ "$(grep -c ': ok$' "$out")" -eq 8 ] || fail "not eight classes ok"
+  # Broken copies: a field of another type, a field gone, a callback renamed, a native that is not
+  # native, a native of another type, no "()V" constructor, a class gone.
+  mkdir "$work/src" && cp -r "$HOST_SOURCES/com" "$work/src/"
+  enjin=$work/src/com/velmora/plovo/vrxpm/enjin proc=$work/src/com/qel/sysmgt/raidmgr/dataproc/MarloDataProc.java
+  sed -i 's/public int capacity;/public long capacity;/; s/public int tag;//' "$enjin/DevInfo.java"
+  sed -i 's/public SysInfo() {/public SysInfo(int unused) {/' "$enjin/SysInfo.java"
+  sed -i 's/public void jniTrace(String text)/public void jniTraced(String text)/; s/traces.add(text);/traces.add(text); jniTraced(text);/' "$proc"
+  sed -i 's/public native int nInit(boolean trace);/public int nInit(boolean trace) { return 0; }/' "$proc"
+  sed -i 's/public native boolean nConnect();/public native int nConnect();/' "$proc"
+  mkdir "$work/classes"
+  "$JAVAC" -nowarn -d "$work/classes" $(find "$work/src/com/velmora" "$work/src/com/qel/sysmgt/raidmgr/dataproc" -name '*.java') \
+    >"$err" 2>&1 || fail "the broken copies do not compile"
+  rm "$work/classes/com/velmora/plovo/vrxpm/enjin/BatteryInfo.class"
+  run check-contract --classpath "$work/classes"
+  expect_status 5
+  expect_stdout "com.qel.sysmgt.raidmgr.dataproc.MarloDataProc: 1 problem(s)
+  cannot be inspected: java.lang.NoClassDefFoundError: com/velmora/plovo/vrxpm/enjin/BatteryInfo
+com.velmora.plovo.vrxpm.enjin.SysInfo: 1 problem(s)
+  constructor <init> ()V: missing
+com.velmora.plovo.vrxpm.enjin.DevInfo: 2 problem(s)
+  field tag I: missing
+  field capacity I: declared as J
+com.velmora.plovo.vrxpm.enjin.HbaInfo: ok
+com.velmora.plovo.vrxpm.enjin.BusInfo: ok
+com.velmora.plovo.vrxpm.enjin.BatteryInfo: 1 problem(s)
+  class missing
+com.velmora.plovo.vrxpm.enjin.EncInfo: ok
+com.velmora.plovo.vrxpm.enjin.IoStats: ok
+"
+  expect_stderr $'vrxctl: 4 classes do not meet what the bridge needs\n'
+  # With the class back, the problems of MarloDataProc itself show.
+  "$JAVAC" -nowarn -cp "$work/classes" -d "$work/classes" "$enjin/BatteryInfo.java" || fail "BatteryInfo does not compile"
+  run --json check-contract --classpath "$work/classes"
+  expect_status 5
+  expect_json '.ok == false and (.classes | length) == 8'
+  expect_json '.classes[0].problems == ["callback jniTrace (Ljava/lang/String;)V: missing",
+    "native nInit (Z)I: not declared native", "native nConnect ()Z: declared as ()I"]'
   ;;
 trace)
   run --trace capacity 257
@@ -138,9 +318,22 @@ no-bridge)
   expect_stderr $'vrxctl: bridge library not found: /nonexistent/libvrxbridge.so\n'
   ;;
 no-engine)
+  # nInit answers 2: vrxctl says which registry file and which engine path the bridge tried.
+  lead='vrxctl: engine not loaded, and the controller driver is not installed: the registry file'
+  key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\vrxmgr.exe'
   VRX_REGISTRY_FILE=/nonexistent.reg run status
   expect_status 3
-  expect_line "$err" '^vrxctl: engine not loaded, and the controller driver is not installed \(registry file /nonexistent.reg'
+  expect_stderr "$lead /nonexistent.reg (VRX_REGISTRY_FILE) does not exist"$'\n'
+  printf 'REGEDIT4\n' >"$work/none.reg"
+  VRX_REGISTRY_FILE=$work/none.reg run status
+  expect_status 3
+  expect_stderr "$lead $work/none.reg (VRX_REGISTRY_FILE) sets no \"Path\" under [$key]"$'\n'
+  mkdir "$work/engine"
+  printf 'REGEDIT4\n\n[%s]\n"Path"="%s"\n' "$key" "$work/engine" >"$work/app.reg"
+  VRX_REGISTRY_FILE=$work/app.reg run status
+  expect_status 3
+  expect_stderr $'Cannot find a valid Engine signature\n'"$lead $work/app.reg (VRX_REGISTRY_FILE) led to $work/engine/vrxeng32.dll, which does not exist"$'\n'
+  expect_stdout ''
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

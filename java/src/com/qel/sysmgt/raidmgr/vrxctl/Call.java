@@ -5,6 +5,7 @@ import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.io.BufferedReader;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.function.Supplier;
@@ -17,19 +18,44 @@ final class Call extends Arguments {
     /** The most tags one list reply of the engine holds. */
     static final int LIST_LIMIT = 170;
 
-    /** What every call of one vrxctl process shares. */
-    record Context(Session session, PrintStream out, PrintStream err, BufferedReader in, Terminal terminal) {
+    /**
+     * What every call of one vrxctl process shares; where places messages ("line 3: " in a shell
+     * script, else empty).
+     */
+    record Context(Session session, PrintStream out, PrintStream err, BufferedReader in, Terminal terminal,
+            String where) {
+        Context at(String place) {
+            return new Context(session, out, err, in, terminal, place);
+        }
+    }
+
+    /** The global options that shape the output of a call. */
+    record Shown(boolean json, boolean trace, boolean verbose) {
+        /** The same options as command-line words, for the lines of a shell script. */
+        List<String> words() {
+            List<String> words = new ArrayList<>();
+            if (json) {
+                words.add("--json");
+            }
+            if (trace) {
+                words.add("--trace");
+            }
+            if (verbose) {
+                words.add("--verbose");
+            }
+            return words;
+        }
     }
 
     private final CommandTable.Command command;
     private final Context context;
-    private final boolean json;
+    private final Shown shown;
 
-    Call(CommandTable.Command command, List<String> arguments, Context context, boolean json) throws CommandFailure {
+    Call(CommandTable.Command command, List<String> arguments, Context context, Shown shown) throws CommandFailure {
         super(command.grammar(), arguments);
         this.command = command;
         this.context = context;
-        this.json = json;
+        this.shown = shown;
     }
 
     MarloDataProc bridge() throws CommandFailure {
@@ -41,14 +67,18 @@ final class Call extends Arguments {
     }
 
     boolean json() {
-        return json;
+        return shown.json();
+    }
+
+    Shown shown() {
+        return shown;
     }
 
     // Answers.
 
     /** The answer: the JSON document under --json, the human text otherwise. */
     void answer(Object document, Supplier<String> human) {
-        context.out().print(json ? Json.write(document) + "\n" : human.get());
+        context.out().print(shown.json() ? Json.write(document) + "\n" : human.get());
         context.out().flush();
     }
 
@@ -56,9 +86,14 @@ final class Call extends Arguments {
         answer(document, table::render);
     }
 
+    /** A note on stderr: what a long command is doing. */
+    void note(String text) {
+        context.err().println("vrxctl: " + context.where() + text);
+    }
+
     /** A warning on stderr that does not change the exit status. */
     void warn(String text) {
-        context.err().println("vrxctl: warning: " + text);
+        context.err().println("vrxctl: " + context.where() + "warning: " + text);
     }
 
     // Destructive commands.
@@ -83,7 +118,7 @@ final class Call extends Arguments {
             reply = null;
         }
         if (reply == null || !List.of("y", "yes").contains(reply.trim().toLowerCase(Locale.ROOT))) {
-            throw CommandFailure.usage(command.name() + " not confirmed");
+            throw CommandFailure.declined(command.name() + " not confirmed");
         }
     }
 

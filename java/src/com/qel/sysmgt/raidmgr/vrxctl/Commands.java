@@ -11,6 +11,8 @@ final class Commands {
     static CommandTable all() {
         CommandTable table = new CommandTable();
         SessionCommands.register(table);
+        ShellCommand.register(table);
+        ContractCheck.register(table);
         DeviceCommands.register(table);
         ControllerCommands.register(table);
         return table;

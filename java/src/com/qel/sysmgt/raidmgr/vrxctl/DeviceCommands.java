@@ -20,12 +20,14 @@ final class DeviceCommands {
     static void register(CommandTable table) {
         table.add("devices", "", "every device and array, members included", "vrxctl devices", DeviceCommands::devices);
         table.add("device", "TAG", "every field of one device", "vrxctl device 257", DeviceCommands::device);
-        table.add("blink", "TAG", "refresh the status of a device", "vrxctl blink 257", DeviceCommands::blink);
+        table.add("blink", "TAG", "refresh the status of a device", "vrxctl blink 257",
+                operation(MarloDataProc::nBlinkDrive, "cannot refresh the status of", "status refreshed"));
         table.add("fail", "TAG [--yes]", "force a device to the failed state", "vrxctl fail 259 --yes",
                 DeviceCommands::fail);
         table.add("optimize", "TAG", "force a device back to the optimal state", "vrxctl optimize 259",
-                DeviceCommands::optimize);
-        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 257", DeviceCommands::eject);
+                operation(MarloDataProc::nOptimizeDrive, "cannot optimize", "optimal"));
+        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 257",
+                operation(MarloDataProc::nEjectMedia, "cannot eject the medium of", "medium ejected"));
         table.add("tur", "TAG", "test whether a device is ready (exit 0 when it is)", "vrxctl tur 257",
                 DeviceCommands::testUnitReady);
         table.add("smart", "TAG", "the informational exceptions (S.M.A.R.T.) mode data of a device",
@@ -52,7 +54,7 @@ final class DeviceCommands {
         List<Object> document = new ArrayList<>();
         for (DevInfo info : devices) {
             table.row(Tags.text(info.tag), DeviceView.kind(info), DeviceView.address(info), info.vendorID,
-                    info.productID, Units.megabytes(Integer.toUnsignedLong(info.capacity)),
+                    info.productID, DeviceView.size(info),
                     DeviceStatus.of(info).text(), info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
             document.add(DeviceView.summary(info));
         }
@@ -64,29 +66,22 @@ final class DeviceCommands {
         call.answer(DeviceView.details(info), DeviceView.detailsTable(info));
     }
 
-    private static void blink(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nBlinkDrive(tag, 0), tag, "cannot refresh the status of " + Tags.text(tag));
-        done(call, tag, "status refreshed");
+    /** A device operation of the bridge that answers whether the engine did it. */
+    private interface Operation {
+        boolean apply(MarloDataProc bridge, int tag, int ignored);
     }
 
-    private static void fail(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.confirm("force " + Tags.text(tag) + " to the failed state?");
-        call.require(call.bridge().nFailDrive(tag, 0), tag, "cannot fail " + Tags.text(tag));
-        done(call, tag, "failed");
+    private static CommandTable.Handler operation(Operation operation, String failure, String result) {
+        return call -> {
+            int tag = call.tag("TAG");
+            call.require(operation.apply(call.bridge(), tag, 0), tag, failure + " " + Tags.text(tag));
+            done(call, tag, result);
+        };
     }
 
-    private static void optimize(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nOptimizeDrive(tag, 0), tag, "cannot optimize " + Tags.text(tag));
-        done(call, tag, "optimal");
-    }
-
-    private static void eject(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nEjectMedia(tag, 0), tag, "cannot eject the medium of " + Tags.text(tag));
-        done(call, tag, "medium ejected");
+    private static void fail(Call call) throws CommandFailure, InterruptedException {
+        call.confirm("force " + Tags.text(call.tag("TAG")) + " to the failed state?");
+        operation(MarloDataProc::nFailDrive, "cannot fail", "failed").run(call);
     }
 
     private static void testUnitReady(Call call) throws CommandFailure {
@@ -98,8 +93,11 @@ final class DeviceCommands {
     private static void smart(Call call) throws CommandFailure {
         int tag = call.tag("TAG");
         long[] values = new long[SMART_VALUES];
-        call.require(call.bridge().nDeviceSmartInfo(tag, values), tag,
-                "cannot read the S.M.A.R.T. mode data of " + Tags.text(tag));
+        if (!call.bridge().nDeviceSmartInfo(tag, values)) {
+            boolean supported = call.device(tag).smartDrive != 0;
+            throw CommandFailure.operation(supported ? "cannot read the S.M.A.R.T. mode data of " + Tags.text(tag)
+                    : Tags.text(tag) + " does not support S.M.A.R.T.");
+        }
         SmartData smart = SmartData.of(values);
         call.answer(smart.json(tag), smart.table());
     }
@@ -136,7 +134,7 @@ final class DeviceCommands {
                     () -> "format of " + Tags.text(tag) + " started; vrxctl format-status " + Tags.text(tag) + " follows it\n");
             return;
         }
-        call.context().err().println("vrxctl: formatting " + Tags.text(tag) + " (the engine reports no percentage)");
+        call.note("formatting " + Tags.text(tag) + " (the engine reports no percentage)");
         while (!formatComplete(call, tag)) {
             Thread.sleep(FORMAT_POLL_MILLIS);
         }
@@ -178,6 +176,6 @@ final class DeviceCommands {
 
     /** The answer of a command that changes one device: "257: failed". */
     private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("done", what), () -> Tags.text(tag) + ": " + what + "\n");
+        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
     }
 }

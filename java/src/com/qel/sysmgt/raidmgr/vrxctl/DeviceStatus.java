@@ -60,7 +60,12 @@ record DeviceStatus(String word, int devStatus, int display, int main, int sub) 
 
     /** "optimal", or the word with the raw codes: "failed (main 4, sub 3)". */
     String text() {
-        return plain() ? word : String.format("%s (main %d, sub %d)", word, main, sub);
+        if (plain()) {
+            return word;
+        }
+        String codes = String.format("main %d, sub %d", main, sub);
+        return word.equals("unknown") ? String.format("unknown (status %d, display %d, %s)", devStatus, display, codes)
+                : word + " (" + codes + ")";
     }
 
     Json.Obj json() {

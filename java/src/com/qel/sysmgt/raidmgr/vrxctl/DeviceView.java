@@ -22,6 +22,11 @@ final class DeviceView {
         return raidType == RAID_NONE ? "disk" : "raid" + raidType;
     }
 
+    /** The size for a table: "-" for an enclosure processor, which has no space of its own. */
+    static String size(DevInfo info) {
+        return kind(info).equals("enclosure") ? "-" : Units.megabytes(Integer.toUnsignedLong(info.capacity));
+    }
+
     /** controller:channel:id:lun */
     static String address(DevInfo info) {
         return unsigned(info.addrHbaNum) + ":" + unsigned(info.addrBusNum) + ":" + unsigned(info.addrId) + ":"

@@ -37,7 +37,7 @@ public final class Vrxctl {
         Session session = new Session(System.err);
         int status;
         try (session) {
-            status = new Vrxctl(new Call.Context(session, System.out, System.err, in, Terminal.fromLauncher()))
+            status = new Vrxctl(new Call.Context(session, System.out, System.err, in, Terminal.fromLauncher(), ""))
                     .run(List.of(args));
         }
         System.out.flush();
@@ -46,10 +46,6 @@ public final class Vrxctl {
 
     static String version() {
         return System.getProperty(VERSION_PROPERTY, "unknown");
-    }
-
-    CommandTable commands() {
-        return commands;
     }
 
     /** Runs one command line; the result is its exit status. */
@@ -62,13 +58,13 @@ public final class Vrxctl {
             commandName = rest.isEmpty() ? null : rest.get(0);
             return dispatch(globals, rest);
         } catch (CommandFailure failure) {
-            err.println("vrxctl: " + failure.getMessage());
-            if (failure.exitCode == CommandFailure.USAGE) {
+            err.println("vrxctl: " + context.where() + failure.getMessage());
+            if (failure.showsUsage) {
                 err.println("usage: " + usageLine(commandName));
             }
             return failure.exitCode;
         } catch (UnsatisfiedLinkError missing) {
-            err.println("vrxctl: the bridge lacks a native method: " + missing.getMessage());
+            err.println("vrxctl: " + context.where() + "the bridge lacks a native method: " + missing.getMessage());
             return CommandFailure.BRIDGE;
         } catch (InterruptedException interrupted) {
             err.println("vrxctl: interrupted");
@@ -99,7 +95,7 @@ public final class Vrxctl {
             context.out().print(Help.command(command));
             return 0;
         }
-        Call call = new Call(command, rest, context, globals.json);
+        Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
         context.session().show(globals.trace, globals.verbose);
         if (command.needsEngine()) {
             call.bridge();
