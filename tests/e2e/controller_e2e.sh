@@ -91,6 +91,17 @@ TABLE
   run --json alarm 256 on
   expect_json '. == {tag: 256, alarm: "sounding", present: true, enabled: true, sounding: true}'
   ;;
+changes)
+  # One process: what a line changes, the next lines see.
+  printf '%s\n' 'alarm 256 on' 'controllers' 'alarm 256 disable' 'controller 256' 'rate 512 9' 'controller 512' \
+    'battery 256 calibrate 1 --no-wait' 'controllers' >"$work/script"
+  run --json shell "$work/script"
+  expect_status 0
+  [ -s "$err" ] && fail "stderr not empty"
+  [ "$(jq -s -c '[.[1][0].alarm, .[3].alarmEnabled, .[3].alarmOn, .[5].freeRaidEntries, .[7][0].battery]' "$out")" = \
+    '["sounding",false,false,8,"calibrating"]' ] || fail "the changes are not seen by the next lines"
+  [ "$(jq -s -c '.[4].rebuildRate' "$out")" = '9' ] || fail "rate not set"
+  ;;
 calibration)
   run battery 256 calibrate 1
   expect_status 0
