@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "controller_records.h"
 #include "mode_pages.h"
 #include "records.h"
 #include "scsi_target.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enclosure_model.h"
+#include "controller_model.h"
 
 namespace vrxsim {
 
@@ -82,6 +83,8 @@ struct Channel {
     bool wide = false;
     uint8_t speed = 0;
     uint8_t ownId = 7;
+    bool ata = false, differential = false, fibre = false;
+    bool commandQueueing = false, externalCable = false, autoTermination = false;
 };
 
 struct Controller {
@@ -90,6 +93,9 @@ struct Controller {
     Identity identity;
     std::vector<Channel> channels;
     StatusBytes status;
+    ControllerHardware hardware;
+    ControllerState state;
+    std::optional<Battery> battery;
 };
 
 // Parameter bytes of the informational exceptions page (1Ch), after its two header bytes.

@@ -68,24 +68,6 @@ Bytes deviceRecord(const Device& d) {
     return r;
 }
 
-Bytes controllerRecord(const Controller& c) {
-    using namespace controller_record;
-    Bytes r(kSize, 0);
-    put_u32le(r, kTag, c.tag);
-    put_u16le(r, kObjectType, 0);
-    put_u8(r, kNumber, c.number);
-    putIdentity(r, {c.identity.vendor, c.identity.product, c.identity.firmware, {}});
-    uint8_t lowest = 0, highest = 0;
-    for (size_t i = 0; i < c.channels.size(); ++i) {
-        const uint8_t n = c.channels[i].number;
-        lowest = i == 0 || n < lowest ? n : lowest;
-        highest = i == 0 || n > highest ? n : highest;
-    }
-    put_u8(r, kUpperChannel, highest);
-    put_u8(r, kLowerChannel, lowest);
-    return r;
-}
-
 Bytes systemRecord(const SystemInfo& system) {
     using namespace system_record;
     Bytes r(kSize, 0);

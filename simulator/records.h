@@ -49,17 +49,6 @@ inline constexpr size_t kBusSpeed = 174;          // u16
 inline constexpr size_t kAltHostLastBlock = 178;  // u32
 }  // namespace device_record
 
-// The controller record answered to MSG_GET_INFO for a controller: identity, number and
-// channel bounds so far.
-namespace controller_record {
-inline constexpr size_t kSize = 196;
-inline constexpr size_t kTag = 0;
-inline constexpr size_t kObjectType = 4;
-inline constexpr size_t kNumber = 12;
-inline constexpr size_t kUpperChannel = 83;
-inline constexpr size_t kLowerChannel = 87;
-}  // namespace controller_record
-
 // The 92-byte system record answered to MSG_GET_SYSTEM_INFO.
 namespace system_record {
 inline constexpr size_t kSize = 92;
@@ -71,7 +60,6 @@ inline constexpr size_t kOsMinor = 21;  // u8
 inline constexpr size_t kListEntrySize = 6;  // u32 tag, u16 aux
 
 Bytes deviceRecord(const Device& device);
-Bytes controllerRecord(const Controller& controller);
 Bytes systemRecord(const SystemInfo& system);
 Bytes statusRecord(const StatusBytes& status);
 

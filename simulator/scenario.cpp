@@ -1,6 +1,7 @@
 #include "scenario.h"
 
 #include "enclosure_scenario.h"
+#include "controller_scenario.h"
 #include "scenario_node.h"
 
 #include <nlohmann/json.hpp>
@@ -62,21 +63,6 @@ ClockSettings readClock(const std::optional<Node>& node) {
     clock.stepPerCallMs = optionalNumber(*node, "stepPerCallMs", 0);
     if (auto rate = node->find("realTimeRate")) clock.realTimeRate = rate->real();
     return clock;
-}
-
-Channel readChannel(const Node& node) {
-    return {static_cast<uint8_t>(node.at("number").number(255)), optionalBool(node, "wide", false),
-            static_cast<uint8_t>(optionalNumber(node, "speed", 40, 255)),
-            static_cast<uint8_t>(optionalNumber(node, "ownId", 7, 255))};
-}
-
-Controller readController(const Node& node, TagRegistry& tags) {
-    Controller controller;
-    controller.tag = tags.claim(node);
-    controller.number = static_cast<uint8_t>(node.at("number").number(255));
-    controller.identity = readIdentity(node);
-    for (const Node& channel : node.at("channels").elements()) controller.channels.push_back(readChannel(channel));
-    return controller;
 }
 
 // Places a device on a controller's channel: address, controller index, bus flags and speed.

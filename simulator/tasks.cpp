@@ -53,6 +53,7 @@ int taskPercent(const Device& array, uint64_t nowMs) {
 void progressBackground(Model& model, uint64_t nowMs) {
     progressFormats(model, nowMs);
     progressTasks(model, nowMs);
+    progressCalibrations(model, nowMs);
 }
 
 }  // namespace vrxsim

@@ -17,6 +17,9 @@ void progressTasks(Model& model, uint64_t nowMs);
 // 0 to 99 while the task runs; 100 once it has ended; -1 when the array never ran one.
 int taskPercent(const Device& array, uint64_t nowMs);
 
+// Ends every battery calibration whose time is up.
+void progressCalibrations(Model& model, uint64_t nowMs);
+
 // Moves everything that runs in the background on to `nowMs`: formats, tasks, and what the
 // families add (battery calibration, counters).
 void progressBackground(Model& model, uint64_t nowMs);

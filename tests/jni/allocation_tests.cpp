@@ -149,6 +149,14 @@ protected:
              }},
             {"nActivatePowerSupply",
              [&p] { return jlong{p.Int("nActivatePowerSupply", "(III)I", kSafte, jint{0}, jint{1})}; }},
+            {"nGetHbaInfo", [&p] { return jlong{p.Bool("nGetHbaInfo", "(I)Z", kController)}; }},
+            {"nGetHbaInfo of the older controller", [&p] { return jlong{p.Bool("nGetHbaInfo", "(I)Z", jint{512})}; }},
+            {"nGetAlarmStatus", [&p] { return jlong{p.Bool("nGetAlarmStatus", "(I)Z", kController)}; }},
+            {"nAlarmEnableDisable",
+             [&p] { return jlong{p.Int("nAlarmEnableDisable", "(II)I", kController, jint{1})}; }},
+            {"nSetAdvisoryOnOff", [&p] { return jlong{p.Int("nSetAdvisoryOnOff", "(II)I", kController, jint{0})}; }},
+            {"nSetRate", [&p] { return jlong{p.Int("nSetRate", "(II)I", kController, jint{50})}; }},
+            {"nGetRate", [&p] { return jlong{p.Int("nGetRate", "(I)I", kController)}; }},
         };
     }
 };

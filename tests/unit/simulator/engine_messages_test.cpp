@@ -219,7 +219,7 @@ TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord) {
     ASSERT_EQ(r.status, 0u);
     EXPECT_EQ(u32(r.bytes, 0), uint32_t{CONTROLLER_0});
     EXPECT_STREQ(reinterpret_cast<const char*>(&r.bytes[35]), "VRX-4100 RAID");
-    EXPECT_EQ(r.bytes[83] - r.bytes[87] + 1, 2);
+    EXPECT_EQ(r.bytes[83] - r.bytes[87] + 1, 4);
 }
 
 using SimDeviceStateTest = SimTest;

@@ -16,6 +16,7 @@ final class Commands {
         DeviceCommands.register(table);
         EnclosureCommands.register(table);
         CaptureCommands.register(table);
+        ControllerCommands.register(table);
         return table;
     }
 }

@@ -1,0 +1,136 @@
+// Controller settings and the audible alarm: sounding, enabling, the advisory setting, the forced
+// write-through state, the rebuild rate, battery calibration, pausing and resuming I/O.
+#include <algorithm>
+#include <array>
+
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "controller_queries.h"
+#include "controller_record.h"
+#include "engine_status.h"
+#include "trace.h"
+
+using namespace vrx;
+
+namespace {
+
+// Room for a whole reply: the capacity of the from-engine buffer.
+constexpr size_t kReplyRoom = 1024;
+
+// "Flag" arguments are tested on their low 8 bits.
+uint8_t LowByte(jint value) { return static_cast<uint8_t>(value & 0xFF); }
+
+// Sets or clears `bits` of one byte of a settings record.
+void ChangeBits(uint8_t* record, uint32_t length, size_t offset, uint8_t bits, bool set) {
+    if (offset >= length) return;
+    record[offset] = set ? static_cast<uint8_t>(record[offset] | bits) : static_cast<uint8_t>(record[offset] & ~bits);
+}
+
+EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length) {
+    eng.Reset();
+    eng.Insert(record, length);
+    return eng.Send(MSG_SET_NV_INFO, tag);
+}
+
+}  // namespace
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmOnOff(JNIEnv*, jobject, jint tag,
+                                                                                      jint on) noexcept {
+    return StatusResult(AskController(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetAlarmStatus(JNIEnv* env, jobject self,
+                                                                                              jint tag) noexcept {
+    return IsAlarmOn(env, self, tag) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsAlarmEnabled(JNIEnv* env, jobject self,
+                                                                                              jint tag) noexcept {
+    return IsAlarmEnabled(env, self, tag) ? JNI_TRUE : JNI_FALSE;
+}
+
+// The settings record goes back exactly as long as the engine gave it.
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
+                                                                                              jint tag,
+                                                                                              jint enable) noexcept {
+    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    if (status != 0) return StatusResult(status);
+    std::array<uint8_t, kReplyRoom> record{};
+    const ByteView reply = ReplyInPlace();
+    const auto length = static_cast<uint32_t>(std::min(reply.size(), record.size()));
+    std::copy_n(reply.data(), length, record.data());
+    ChangeBits(record.data(), length, settings::kAlarm, settings::kAlarmDisabled, LowByte(enable) == 0);
+    return StatusResult(WriteSettings(tag, record.data(), length));
+}
+
+// The whole 128-byte record goes back; bytes past a shorter reply go as zeros.
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
+                                                                                            jint tag,
+                                                                                            jint on) noexcept {
+    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    if (status != 0) {
+        TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
+                    static_cast<int>(status), static_cast<int>(tag));
+        // The failed read's status goes back whole, bit 31 included.
+        return static_cast<jint>(status);
+    }
+    std::array<uint8_t, settings::kRecordSize> record{};
+    const ByteView reply = ReplyInPlace();
+    std::copy_n(reply.data(), std::min<size_t>(reply.size(), record.size()), record.data());
+    ChangeBits(record.data(), settings::kRecordSize, settings::kAdvisory, settings::kAdvisoryOn, LowByte(on) != 0);
+    return StatusResult(WriteSettings(tag, record.data(), settings::kRecordSize));
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
+    if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
+    return (ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRate(JNIEnv* env, jobject self, jint tag,
+                                                                                   jint rate) noexcept {
+    TraceFormat(env, self, "nSetRate(): Inserting rblsFrequency of: %d, rbldAmount: %d", rate, 0);
+    eng.Reset();
+    eng.Insert16(static_cast<uint16_t>(rate));
+    eng.Insert16(0);
+    const EngineStatus status = eng.Send(MSG_SET_REBUILD_RATE, tag);
+    TraceFormat(env, self, "nSetRate(): returned status of %x", status);
+    return StatusResult(status);
+}
+
+// -1 also when the reply ends before the rate: a rate of 0 would read as a real setting.
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
+                                                                                   jint tag) noexcept {
+    if (AskController(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
+    const ByteView record = ReplyInPlace();
+    if (record.size() < controller::kRebuildRate + 2) return -1;
+    return record.U16(controller::kRebuildRate);
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalibrateBattery(JNIEnv*, jobject, jint tag,
+                                                                                            jint mode) noexcept {
+    eng.Reset();
+    eng.Insert8(LowByte(mode));
+    return StatusResult(eng.Send(MSG_CALIBRATE_BATTERY, tag));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPauseIO(JNIEnv*, jobject, jint tag,
+                                                                                       jint) noexcept {
+    if (AskController(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
+    eng.tags().Rewind();
+    return JNI_TRUE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nResumeIO(JNIEnv*, jobject, jint tag,
+                                                                                        jint) noexcept {
+    return AskController(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSaveConfiguration(JNIEnv*, jobject,
+                                                                                                 jint) noexcept {
+    return JNI_TRUE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRestoreConfiguration(JNIEnv*, jobject,
+                                                                                                    jint) noexcept {
+    return JNI_TRUE;
+}
