@@ -1,0 +1,50 @@
+// Starting and stopping the background tasks of an array: verify, rebuild (or build), abort.
+#include <array>
+
+#include "byte_view.h"
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "engine_connection.h"
+
+using namespace vrx;
+
+namespace {
+
+// An int result carries the engine status with bit 31 cleared.
+jint StatusResult(EngineStatus status) { return static_cast<jint>(status & 0x7FFFFFFFu); }
+
+EngineStatus SendPlain(uint32_t message, jint tag) {
+    eng.Reset();
+    return eng.Send(message, static_cast<EngineTag>(tag));
+}
+
+// A new redundant array that was never built reports flags 20h, main status 4, sub status 5: it
+// gets a build; any other array a rebuild.
+uint32_t RebuildMessageFor(const std::array<uint8_t, 4>& statusBytes) {
+    const ByteView status(statusBytes);
+    const bool unbuilt = (status.U8(1) & 0x20) != 0 && status.U8(2) == 4 && status.U8(3) == 5;
+    return unbuilt ? MSG_RAID_BUILD : MSG_RAID_REBUILD;
+}
+
+}  // namespace
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nVerify(JNIEnv*, jobject, jint tag,
+                                                                                  jboolean ex) {
+    return StatusResult(SendPlain(ex != JNI_FALSE ? MSG_RAID_VERIFY_EX : MSG_RAID_VERIFY, tag));
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidRebuild(JNIEnv*, jobject, jint tag) {
+    std::array<uint8_t, 4> statusBytes{};  // a short reply compares against zeros
+    const EngineStatus status = SendPlain(MSG_UPDATE_STATUS, tag);
+    if (status != 0) return StatusResult(status);
+    eng.Extract(statusBytes.data(), static_cast<uint32_t>(statusBytes.size()));
+    return StatusResult(SendPlain(RebuildMessageFor(statusBytes), tag));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAbortTask(JNIEnv*, jobject, jint tag) {
+    return SendPlain(MSG_ABORT_TASK, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTerminateRaidVerify(JNIEnv*, jobject,
+                                                                                               jint tag) {
+    return StatusResult(SendPlain(MSG_ABORT_TASK, tag));
+}
