@@ -67,7 +67,8 @@ void DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& 
 }  // namespace
 
 JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nReadLog(JNIEnv* env, jobject self, jint tag,
-                                                                                    jlong position, jint, jint) {
+                                                                                    jlong position, jint,
+                                                                                    jint) noexcept {
     const auto controller = static_cast<EngineTag>(tag);
     uint32_t cursor = static_cast<uint32_t>(position);
     ReadState state;

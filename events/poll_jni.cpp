@@ -88,7 +88,7 @@ jint PollPass(JNIEnv* env, jobject self) {
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPollEngine(JNIEnv* env, jobject self,
-                                                                                      jint tag) {
+                                                                                      jint tag) noexcept {
     eng.Reset();
     EngineStatus status = eng.SendForTags(MSG_ID_LOGICALS, static_cast<EngineTag>(tag));
     if (status != 0) return static_cast<jint>(status);

@@ -4,13 +4,11 @@
 #include "byte_view.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_connection.h"
+#include "engine_status.h"
 
 using namespace vrx;
 
 namespace {
-
-// An int result carries the engine status with bit 31 cleared.
-jint StatusResult(EngineStatus status) { return static_cast<jint>(status & 0x7FFFFFFFu); }
 
 EngineStatus SendPlain(uint32_t message, jint tag) {
     eng.Reset();
@@ -28,11 +26,12 @@ uint32_t RebuildMessageFor(const std::array<uint8_t, 4>& statusBytes) {
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nVerify(JNIEnv*, jobject, jint tag,
-                                                                                  jboolean ex) {
+                                                                                  jboolean ex) noexcept {
     return StatusResult(SendPlain(ex != JNI_FALSE ? MSG_RAID_VERIFY_EX : MSG_RAID_VERIFY, tag));
 }
 
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidRebuild(JNIEnv*, jobject, jint tag) {
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidRebuild(JNIEnv*, jobject,
+                                                                                       jint tag) noexcept {
     std::array<uint8_t, 4> statusBytes{};  // a short reply compares against zeros
     const EngineStatus status = SendPlain(MSG_UPDATE_STATUS, tag);
     if (status != 0) return StatusResult(status);
@@ -40,11 +39,12 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidR
     return StatusResult(SendPlain(RebuildMessageFor(statusBytes), tag));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAbortTask(JNIEnv*, jobject, jint tag) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAbortTask(JNIEnv*, jobject,
+                                                                                         jint tag) noexcept {
     return SendPlain(MSG_ABORT_TASK, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTerminateRaidVerify(JNIEnv*, jobject,
-                                                                                               jint tag) {
+                                                                                               jint tag) noexcept {
     return StatusResult(SendPlain(MSG_ABORT_TASK, tag));
 }

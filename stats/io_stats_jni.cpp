@@ -54,22 +54,23 @@ jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::s
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetIoStats(JNIEnv* env, jobject,
                                                                                           jint tag, jint,
-                                                                                          jobject stats) {
+                                                                                          jobject stats) noexcept {
     return GetStats<kDeviceStatsCounters>(env, tag, stats, MSG_GET_DEVICE_IO_STATS, DeviceStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetHBAIoStats(JNIEnv* env, jobject,
                                                                                              jint tag, jint,
-                                                                                             jobject stats) {
+                                                                                             jobject stats) noexcept {
     return GetStats<kHbaStatsCounters>(env, tag, stats, MSG_GET_HBA_IO_STATS, HbaStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearIoStats(JNIEnv*, jobject, jint tag,
-                                                                                            jint) {
+                                                                                            jint) noexcept {
     return SendPlain(MSG_CLEAR_DEVICE_IO_STATS, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearHBAIoStats(JNIEnv*, jobject,
-                                                                                               jint tag, jint) {
+                                                                                               jint tag,
+                                                                                               jint) noexcept {
     return SendPlain(MSG_CLEAR_HBA_IO_STATS, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
