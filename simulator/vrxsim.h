@@ -29,6 +29,8 @@
 #define VRXSIM_ERR_BUSY 0x8000010Au              /* object busy (format running, array member) */
 #define VRXSIM_ERR_REPLY_TOO_SMALL 0x8000010Bu   /* a fixed record does not fit the reply buffer */
 #define VRXSIM_ERR_UNSUPPORTED_PAGE 0x8000010Cu  /* mode page not supported by the device */
+#define VRXSIM_ERR_NO_TASK 0x80000120u         /* no background task runs on the object */
+#define VRXSIM_ERR_WRONG_STATE 0x80000121u     /* the object's state forbids it (verify degraded) */
 #define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
 
 /* Default status of a fault rule. */
