@@ -18,6 +18,15 @@ bool due(const Device& array, uint64_t nowMs) {
 
 bool redundant(const Device& array) { return array.raidType == 1 || array.raidType == 5; }
 
+// A rebuild takes the failed members as replaced: they rebuild while it runs, and are optimal
+// when it ends or failed again when it is stopped.
+void moveMembers(Model& model, const Device& array, DeviceState from, DeviceState to, uint64_t nowMs) {
+    for (const uint32_t tag : array.members) {
+        Device* member = model.findDevice(tag);
+        if (member != nullptr && member->state == from) setDeviceState(model, *member, to, nowMs);
+    }
+}
+
 Outcome refusal(const Device& array) {
     if (array.kind != DeviceKind::Array || !redundant(array)) return Outcome::WrongObject;
     if (running(array)) return Outcome::Busy;
@@ -58,23 +67,22 @@ Outcome startRebuild(Model& model, Device& array, uint64_t nowMs) {
     if (Outcome o = refusal(array); o != Outcome::Ok) return o;
     if (array.state != DeviceState::Degraded) return Outcome::WrongState;
     startTask(model, array, TaskKind::Rebuild, nowMs);
+    moveMembers(model, array, DeviceState::Failed, DeviceState::Rebuilding, nowMs);
     return Outcome::Ok;
 }
 
 Outcome stopTask(Model& model, Device& array, uint64_t nowMs) {
     if (array.kind != DeviceKind::Array) return Outcome::WrongObject;
-    return abortTask(model, array, nowMs) ? Outcome::Ok : Outcome::NoTask;
+    const bool rebuilding = running(array) && array.task->kind == TaskKind::Rebuild;
+    if (!abortTask(model, array, nowMs)) return Outcome::NoTask;
+    if (rebuilding) moveMembers(model, array, DeviceState::Rebuilding, DeviceState::Failed, nowMs);
+    return Outcome::Ok;
 }
 
 void progressRebuilds(Model& model, uint64_t nowMs) {
-    for (Device& array : model.devices) {
-        if (!due(array, nowMs) || array.task->kind != TaskKind::Rebuild) continue;
-        for (const uint32_t tag : array.members) {
-            Device* member = model.findDevice(tag);
-            if (member != nullptr && member->state == DeviceState::Failed)
-                setDeviceState(model, *member, DeviceState::Optimal, nowMs);
-        }
-    }
+    for (Device& array : model.devices)
+        if (due(array, nowMs) && array.task->kind == TaskKind::Rebuild)
+            moveMembers(model, array, DeviceState::Rebuilding, DeviceState::Optimal, nowMs);
 }
 
 }  // namespace vrxsim

@@ -34,7 +34,7 @@ Outcome startVerify(Model& model, Device& array, TaskKind kind, uint64_t nowMs);
 Outcome startRebuild(Model& model, Device& array, uint64_t nowMs);
 Outcome stopTask(Model& model, Device& array, uint64_t nowMs);
 
-// A rebuild that has run its time brings its failed members back (taken as replaced).
+// A rebuild that has run its time makes its rebuilding members optimal.
 void progressRebuilds(Model& model, uint64_t nowMs);
 
 }  // namespace vrxsim

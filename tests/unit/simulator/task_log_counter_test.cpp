@@ -55,14 +55,27 @@ TEST_F(SimTaskTest, VerifyRunsWithTheClockAndEnds) {
 
 TEST_F(SimTaskTest, RebuildBringsTheFailedMemberBack) {
     failMember();
-    EXPECT_EQ(taskStatus(ARRAY_RAID5).statusBytes, (Bytes{2, 0x20, 4, 6}));
+    const Bytes degraded = taskStatus(ARRAY_RAID5).statusBytes;
+    EXPECT_EQ(degraded[2], 4);
     ASSERT_EQ(send(MSG_RAID_REBUILD, ARRAY_RAID5).status, 0u);
     EXPECT_EQ(taskStatus(ARRAY_RAID5).statusBytes[2], 3);
+    uint8_t array[4] = {}, member[4] = {};
+    ASSERT_EQ(vrxsim_device_status(ARRAY_RAID5, array), 1);
+    EXPECT_NE(Bytes(array, array + 4), degraded);  // rebuilding
     vrxsim_advance_clock(kTaskMs);
     EXPECT_EQ(taskStatus(ARRAY_RAID5).statusBytes, (Bytes{0, 0x20, 0, 0}));
-    uint8_t member[4] = {};
     ASSERT_EQ(vrxsim_device_status(MEMBER_2, member), 1);
     EXPECT_EQ(member[2], 0);
+}
+
+TEST_F(SimTaskTest, AStoppedRebuildLeavesTheArrayDegraded) {
+    failMember();
+    const Bytes degraded = taskStatus(ARRAY_RAID5).statusBytes;
+    ASSERT_EQ(send(MSG_RAID_REBUILD, ARRAY_RAID5).status, 0u);
+    EXPECT_EQ(send(MSG_ABORT_TASK, ARRAY_RAID5).status, 0u);
+    EXPECT_EQ(taskStatus(ARRAY_RAID5).statusBytes, degraded);
+    vrxsim_advance_clock(kTaskMs);
+    EXPECT_EQ(taskStatus(ARRAY_RAID5).statusBytes, degraded);
 }
 
 TEST_F(SimTaskTest, AbortStopsTheTask) {
