@@ -7,15 +7,14 @@
 #include "engine_connection.h"
 #include "io_stats_fields.h"
 #include "jni_support.h"
+#include "plain_message.h"
 
 using namespace vrx;
 
 namespace {
 
-EngineStatus SendPlain(uint32_t message, jint tag) {
-    eng.Reset();
-    return eng.Send(message, static_cast<EngineTag>(tag));
-}
+// The device or controller the counters are of.
+EngineTag Target(jint tag) { return static_cast<EngineTag>(tag); }
 
 // Looks every field up before any is set, so that a class lacking one gets no field set at all. The
 // NoSuchFieldError of a missing field is described (it names the field) and cleared.
@@ -41,7 +40,7 @@ jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::s
     }
     ScopedLocalRef<jclass> cls(env, env->GetObjectClass(stats));
     if (!cls) return JNI_FALSE;
-    if (SendPlain(message, tag) != 0) return JNI_FALSE;
+    if (SendPlain(message, Target(tag)) != 0) return JNI_FALSE;
     // Only the bytes the engine returned: a short reply yields zeros, never an older reply's bytes.
     const ByteView record(eng.ReplyRecord().data(), eng.ReplyLength());
     std::array<jfieldID, N> fields{};
@@ -66,11 +65,11 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearIoStats(JNIEnv*, jobject, jint tag,
                                                                                             jint) noexcept {
-    return SendPlain(MSG_CLEAR_DEVICE_IO_STATS, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+    return SendPlain(MSG_CLEAR_DEVICE_IO_STATS, Target(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearHBAIoStats(JNIEnv*, jobject,
                                                                                                jint tag,
                                                                                                jint) noexcept {
-    return SendPlain(MSG_CLEAR_HBA_IO_STATS, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+    return SendPlain(MSG_CLEAR_HBA_IO_STATS, Target(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }

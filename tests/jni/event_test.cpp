@@ -59,6 +59,14 @@ std::vector<Bytes> EventTest::RawEvents(jobject host) {
     return events;
 }
 
+void EventTest::AllowEventCallbacks(jint count) {
+    JNIEnv* env = Env();
+    jclass thrower = env->FindClass("vrxtest/ThrowingEventProc");
+    env->SetStaticIntField(thrower, env->GetStaticFieldID(thrower, "allowed", "I"), count);
+    env->DeleteLocalRef(thrower);
+    ExpectNoException();
+}
+
 void EventTest::ClearEvents(jobject host) {
     JNIEnv* env = Env();
     jclass probe = ProbeClass();

@@ -51,6 +51,9 @@ protected:
     static std::vector<jlong> LongFieldValues(jobject object);
     static void FillLongFields(jobject object, jlong value);
 
+    // vrxtest.ThrowingEventProc hosts let this many event callbacks through, then throw from each.
+    static void AllowEventCallbacks(jint count);
+
     std::vector<std::vector<jlong>> TaskEvents() { return TaskEvents(proc().get()); }
     std::vector<std::vector<jlong>> StateEvents() { return StateEvents(proc().get()); }
     std::vector<Bytes> RawEvents() { return RawEvents(proc().get()); }

@@ -146,10 +146,7 @@ TEST_F(LogTest, ManyRecordsDoNotPileUpLocalReferences) {
 }
 
 TEST_F(LogTest, ACallbackExceptionIsDescribedAndTheReadGoesOn) {
-    JNIEnv* env = Env();
-    jclass thrower = env->FindClass("vrxtest/ThrowingEventProc");
-    env->SetStaticIntField(thrower, env->GetStaticFieldID(thrower, "allowed", "I"), 1);
-    env->DeleteLocalRef(thrower);
+    AllowEventCallbacks(1);
     Proc host("vrxtest/ThrowingEventProc");
     ServePage(kController0, Page({{5, 4}, {6, 4}, {7, 4}, {1, 8}}, 36));
     EXPECT_EQ(host.Long("nReadLog", "(IJII)J", kController0, jlong{0}, 0, 0), 36);

@@ -156,10 +156,7 @@ TEST_F(PollTest, ManyArraysDoNotPileUpLocalReferences) {
 }
 
 TEST_F(PollTest, ACallbackExceptionEndsThePollAndStaysPending) {
-    JNIEnv* env = Env();
-    jclass thrower = env->FindClass("vrxtest/ThrowingEventProc");
-    env->SetStaticIntField(thrower, env->GetStaticFieldID(thrower, "allowed", "I"), 0);
-    env->DeleteLocalRef(thrower);
+    AllowEventCallbacks(0);
     struct Case {
         const char* what;
         Bytes reply;
