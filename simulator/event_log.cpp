@@ -76,11 +76,11 @@ bool recordAt(const ControllerLog& log, uint32_t cursor, size_t& index) {
 }  // namespace
 
 Bytes logRecord(uint16_t type, uint8_t category, uint8_t headerByte, ByteView payload) {
-    Bytes record(kHeader, 0);
+    Bytes record(kHeader + payload.size(), 0);
     put_u16le(record, 0, static_cast<uint16_t>((type & 0x0FFF) | (category << 12)));
     put_u8(record, 2, headerByte);
     put_u8(record, 3, static_cast<uint8_t>(payload.size()));
-    append(record, payload);
+    std::copy(payload.begin(), payload.end(), record.begin() + kHeader);
     return record;
 }
 
