@@ -1,5 +1,6 @@
 // The four statistics methods through the JVM and the simulator: every field from its counter
 // without sign, the failure results, and a statistics class that lacks a field.
+#include "captured_stderr.h"
 #include "event_test.h"
 
 namespace vrxtest {
@@ -122,8 +123,10 @@ TEST_F(StatsTest, ANullObjectGetsANullPointerExceptionAndNoMessage) {
 
 TEST_F(StatsTest, AClassLackingAFieldGetsNoFieldSet) {
     LocalObject stats("vrxtest/PartialIoStats");
+    const CapturedStderr stderrText;
     EXPECT_FALSE(GetHbaIoStats(kController0, stats.get()));
     ExpectNoException();
+    EXPECT_NE(stderrText.Text().find("NoSuchFieldError: vrxtest.PartialIoStats.cmdCount"), std::string::npos);
     EXPECT_EQ(LongFieldValues(stats.get()), std::vector<jlong>(8, kUntouched));
 }
 
