@@ -53,6 +53,21 @@ log-json)
   expect_status 0
   expect_stdout "position $position"$'\n'
   ;;
+log-follow)
+  # Followed, the log shows what there is once and then waits for more: no record comes twice.
+  last_command="vrxctl log 256 --follow --interval 10"
+  "$vrxctl" log 256 --follow --interval 10 >"$out" 2>"$err" </dev/null &
+  follower=$!
+  for _ in $(seq 300); do
+    [ "$(grep -c '^ *[0-9]' "$out")" -ge 4 ] && break
+    sleep 0.1
+  done
+  sleep 1  # dozens of further reads
+  kill "$follower"
+  wait "$follower" 2>/dev/null
+  [ "$(grep -c '^TYPE' "$out")" -eq 1 ] || fail "not one header"
+  [ "$(grep -c '^ *[0-9]' "$out")" -eq 4 ] || fail "not the four records of the log, once each"
+  ;;
 stats)
   run stats 384
   expect_status 0
