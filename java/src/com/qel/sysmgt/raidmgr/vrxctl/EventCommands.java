@@ -4,6 +4,7 @@ import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import com.velmora.plovo.vrxpm.enjin.IoStats;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HexFormat;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -33,12 +34,12 @@ final class EventCommands {
         table.add("abort", "ARRAY_TAG", "stop the background task of an array", "vrxctl abort 384",
                 EventCommands::abort);
         table.add("watch", "[TAG] [--interval MS]",
-                "follow every array's task until none runs (TAG: a controller polled first)", "vrxctl watch 256",
+                "follow the arrays' tasks until none runs (TAG: a controller, polled first)", "vrxctl watch 256",
                 EventCommands::watch);
         table.add("log", "CONTROLLER_TAG [--from POSITION] [--follow] [--interval MS]",
-                "the controller's event log from a position (0: the start), decoded; --follow waits for more",
+                "a controller's event log decoded, from POSITION (0); --follow waits for more",
                 "vrxctl log 256", EventCommands::log);
-        table.add("stats", "TAG [--clear]", "the I/O counters of a device, an array or a controller; --clear zeroes them",
+        table.add("stats", "TAG [--clear]", "the I/O counters of a device, array or controller; --clear zeroes them",
                 "vrxctl stats 384", EventCommands::stats);
     }
 
@@ -166,7 +167,7 @@ final class EventCommands {
     /** One raw event: the tag's low byte, type, category, header byte 2, len, then the payload. */
     private record RawEvent(int type, int category, int headerByte, int length, byte[] payload) {
         static RawEvent of(byte[] raw) {
-            byte[] payload = java.util.Arrays.copyOfRange(raw, Math.min(5, raw.length), raw.length);
+            byte[] payload = Arrays.copyOfRange(raw, Math.min(5, raw.length), raw.length);
             return new RawEvent(raw[1] & 0xFF, raw[2] & 0xFF, raw[3] & 0xFF, raw[4] & 0xFF, payload);
         }
 
