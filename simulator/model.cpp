@@ -93,7 +93,9 @@ std::optional<DeviceState> scenarioState(std::string_view name) {
 
 void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text) {
     const uint32_t sequence = model.events.empty() ? 1 : model.events.back().sequence + 1;
-    model.events.push_back({sequence, nowMs, code, tag, std::move(text)});
+    const Device* device = model.findDevice(tag);
+    const uint32_t controllerTag = device != nullptr ? device->controllerTag : model.findController(tag) ? tag : 0;
+    model.events.push_back({sequence, nowMs, code, tag, std::move(text), controllerTag});
 }
 
 DeviceState arrayState(const Model& model, const Device& array) {

@@ -69,7 +69,7 @@ struct FormatTask {
 };
 
 // A background task of an array. Done tasks stay, so that their end can still be reported.
-enum class TaskKind { Build, Rebuild, Verify };
+enum class TaskKind { Build, Rebuild, Verify, VerifyEx };
 
 struct ArrayTask {
     TaskKind kind = TaskKind::Build;
@@ -87,6 +87,19 @@ struct Channel {
     bool commandQueueing = false, externalCable = false, autoTermination = false;
 };
 
+// I/O counters: a device's 73 (the device statistics record), a controller's 9.
+inline constexpr size_t kDeviceCounters = 73;
+inline constexpr size_t kControllerCounters = 9;
+using DeviceCounters = std::array<uint32_t, kDeviceCounters>;
+using ControllerCounters = std::array<uint32_t, kControllerCounters>;
+
+// A controller's event log as the engine keeps it: its records (header and payload each), and how
+// far into Model::events it has taken records from.
+struct ControllerLog {
+    std::vector<std::vector<uint8_t>> records;
+    size_t eventsTaken = 0;
+};
+
 struct Controller {
     uint32_t tag = 0;
     uint8_t number = 0;
@@ -96,6 +109,8 @@ struct Controller {
     ControllerHardware hardware;
     ControllerState state;
     std::optional<Battery> battery;
+    ControllerLog log;
+    ControllerCounters ioCounters{};
 };
 
 // Parameter bytes of the informational exceptions page (1Ch), after its two header bytes.
@@ -136,6 +151,7 @@ struct Device {
     uint32_t stripeSize = 0;
     uint32_t numStripes = 0;
     std::optional<ArrayTask> task;
+    DeviceCounters ioCounters{};
     // Enclosure processors: the disks in their slots, and what else they report.
     std::vector<uint32_t> slots;
     EnclosureUnits enclosure;
@@ -147,6 +163,7 @@ struct Event {
     uint32_t code = 0;
     uint32_t tag = 0;
     std::string text;
+    uint32_t controllerTag = 0;  // whose log it goes to; 0: every controller's
 };
 
 enum EventCode : uint32_t {
@@ -190,6 +207,7 @@ struct Model {
     std::vector<Controller> controllers;
     std::vector<Device> devices;  // in scenario order: disks, enclosure processors, arrays
     std::vector<Event> events;
+    uint64_t countersMs = 0;  // the clock up to which the I/O counters have grown
 
     Controller* findController(uint32_t tag);
     Device* findDevice(uint32_t tag);

@@ -22,6 +22,8 @@ enum class Outcome {
     Busy,
     ReplyTooSmall,
     UnsupportedPage,
+    NoTask,
+    WrongState,
     InternalError,
     NoScenario,
     StateFileError,
@@ -43,6 +45,8 @@ constexpr uint32_t engineStatus(Outcome outcome) {
         case Outcome::Busy: return VRXSIM_ERR_BUSY;
         case Outcome::ReplyTooSmall: return VRXSIM_ERR_REPLY_TOO_SMALL;
         case Outcome::UnsupportedPage: return VRXSIM_ERR_UNSUPPORTED_PAGE;
+        case Outcome::NoTask: return VRXSIM_ERR_NO_TASK;
+        case Outcome::WrongState: return VRXSIM_ERR_WRONG_STATE;
         case Outcome::InternalError: return VRXSIM_ERR_INTERNAL;
         case Outcome::NoScenario: return VRXSIM_ERR_NO_SCENARIO;
         case Outcome::StateFileError: return VRXSIM_ERR_STATE_FILE;

@@ -1,5 +1,8 @@
 #include "tasks.h"
 
+#include "array_tasks.h"
+#include "io_counters.h"
+
 #include <algorithm>
 
 namespace vrxsim {
@@ -11,6 +14,7 @@ const char* taskName(TaskKind kind) {
         case TaskKind::Build: return "build";
         case TaskKind::Rebuild: return "rebuild";
         case TaskKind::Verify: return "verify";
+        case TaskKind::VerifyEx: return "extended verify";
     }
     return "task";
 }
@@ -52,8 +56,10 @@ int taskPercent(const Device& array, uint64_t nowMs) {
 
 void progressBackground(Model& model, uint64_t nowMs) {
     progressFormats(model, nowMs);
+    progressRebuilds(model, nowMs);
     progressTasks(model, nowMs);
     progressCalibrations(model, nowMs);
+    growCounters(model, nowMs);
 }
 
 }  // namespace vrxsim

@@ -32,6 +32,8 @@
 #define VRXSIM_ERR_NO_SCENARIO 0x8000010Du       /* connect refused: no scenario loaded */
 #define VRXSIM_ERR_STATE_FILE 0x8000010Eu        /* the state file cannot serve */
 #define VRXSIM_ERR_NOT_CAPTURED 0x8000010Fu     /* replay: the capture holds no such exchange */
+#define VRXSIM_ERR_NO_TASK 0x80000120u         /* no background task runs on the object */
+#define VRXSIM_ERR_WRONG_STATE 0x80000121u     /* the object's state forbids it (verify degraded) */
 #define VRXSIM_ERR_INTERNAL 0x800001FFu          /* the simulator itself failed (memory) */
 
 /* What a real engine refuses, the simulator refuses too, leaving the object as it was:

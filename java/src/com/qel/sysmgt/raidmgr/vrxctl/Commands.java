@@ -17,6 +17,7 @@ final class Commands {
         EnclosureCommands.register(table);
         CaptureCommands.register(table);
         ControllerCommands.register(table);
+        EventCommands.register(table);
         return table;
     }
 }

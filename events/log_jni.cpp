@@ -1,0 +1,92 @@
+// nReadLog: the controller event log read page by page from the position the Java application
+// keeps, each record of interest handed to newJniRawEvent as its raw bytes.
+#include <cstdio>
+
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "engine_connection.h"
+#include "jni_support.h"
+#include "log_page.h"
+
+using namespace vrx;
+
+namespace {
+
+constexpr uint32_t kRequestCapacity = 1024;
+constexpr uint32_t kReplyCapacity = 4096;
+
+// The call's own pair of buffers; MSG_READ_LOG travels in them, not in the connection's.
+struct LogBuffers {
+    OwnedEngineBuffer request;
+    OwnedEngineBuffer reply;
+
+    bool Allocate() {
+        if (vrx::Allocate(request, kRequestCapacity) != 0 || vrx::Allocate(reply, kReplyCapacity) != 0) return false;
+        ClearData(*request);
+        ClearData(*reply);
+        return true;
+    }
+    ByteView Reply() const { return ByteView(reply->data, ReplyLength(*reply)); }
+};
+
+EngineStatus ReadPage(LogBuffers& buffers, EngineTag tag, uint32_t cursor) {
+    Reset(*buffers.request);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(cursor), static_cast<uint8_t>(cursor >> 8),
+                              static_cast<uint8_t>(cursor >> 16), static_cast<uint8_t>(cursor >> 24)};
+    Insert(*buffers.request, bytes, sizeof bytes);
+    return eng.SendWithBuffers(MSG_READ_LOG, tag, buffers.reply.get(), buffers.request.get());
+}
+
+// The diagnostics of a delivery go to standard output, not to the Java application.
+void Report(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+// Hands one record to newJniRawEvent. A record that cannot be delivered is reported and given up,
+// its exception described and cleared; the read goes on. So is an exception the callback raises,
+// so that the next record's JNI calls are made with none pending.
+void DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& record) {
+    const auto giveUp = [env](const char* text) {
+        Report(text);
+        DescribeAndClearException(env);
+    };
+    RawEventBytes storage;
+    const std::span<const uint8_t> bytes = BuildRawEvent(tag, record, storage);
+    const jsize length = static_cast<jsize>(bytes.size());
+    ScopedLocalRef<jbyteArray> array(env, env->NewByteArray(length));
+    if (!array) return giveUp("Error getting deviceinfo array\n");
+    env->SetByteArrayRegion(array.get(), 0, length, reinterpret_cast<const jbyte*>(bytes.data()));
+    if (ExceptionPending(env)) return giveUp("Caught exception: SetByteArrayRegion \n");
+    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
+    const jmethodID callback = cls ? env->GetMethodID(cls.get(), "newJniRawEvent", "([B)V") : nullptr;
+    if (callback == nullptr) return giveUp("Caught exception: GetMethodID - newJniEvent.\n");
+    env->CallVoidMethod(self, callback, array.get());
+    DescribeAndClearException(env);
+}
+
+}  // namespace
+
+JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nReadLog(JNIEnv* env, jobject self, jint tag,
+                                                                                    jlong position, jint,
+                                                                                    jint) noexcept {
+    const auto controller = static_cast<EngineTag>(tag);
+    uint32_t cursor = static_cast<uint32_t>(position);
+    ReadState state;
+    LogBuffers buffers;
+    if (!buffers.Allocate()) return position;
+
+    // The stop position compares as a signed 64-bit value: a position of 2^32 or more ends at once.
+    while (state.go && position < jlong{state.stop}) {
+        if (ReadPage(buffers, controller, cursor) != 0) return position;
+        const LogPage page(buffers.Reply());
+        if (page.recordAreaLength() == 0) return 0;
+        cursor += page.usedLength();
+        if (page.usedLength() == 0) return position;
+        DeliverRecords(page, state, [&](const LogRecord& record) { DeliverRawEvent(env, self, controller, record); });
+        position += page.usedLength();
+    }
+    buffers = {};
+    eng.Reset();
+    eng.Send(MSG_READ_LOG_DONE, controller);
+    return position;
+}

@@ -1,0 +1,45 @@
+// The events the poll hands to the Java application: the reply of MSG_GET_TASK_STATUS for an array
+// and the long arrays of updateTask and updateState made from it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine_contract.h"
+
+namespace vrx {
+
+// The 12-byte reply: two task counters, then the four status bytes in the order of the device
+// information record (display status, status flags, main status, sub status).
+struct TaskStatus {
+    uint32_t firstCounter = 0;
+    uint32_t secondCounter = 1;
+    std::array<uint8_t, 4> statusBytes{};
+
+    uint8_t mainStatus() const { return statusBytes[2]; }
+    uint8_t subStatus() const { return statusBytes[3]; }
+};
+
+// Main statuses 2, 3, 10 and 11 mark a running task (build, rebuild, verify); all others a state.
+constexpr bool IsTaskStatus(uint8_t mainStatus) {
+    return mainStatus == 2 || mainStatus == 3 || mainStatus == 10 || mainStatus == 11;
+}
+
+inline constexpr size_t kTaskEventLength = 4;
+inline constexpr size_t kObjectEventLength = 3;
+
+// The elements of the event for `tag`: tag, main status and both counters for a task; tag, main and
+// sub status otherwise. The tag and the counters are signed 32-bit values widened; the status bytes
+// are zero-extended. Answers the elements used.
+struct PollEvent {
+    std::array<int64_t, kTaskEventLength> elements{};
+    size_t length = 0;
+    bool isTask = false;
+
+    std::span<const int64_t> values() const { return {elements.data(), length}; }
+};
+PollEvent MakePollEvent(EngineTag tag, const TaskStatus& status);
+
+}  // namespace vrx
