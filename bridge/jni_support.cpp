@@ -1,6 +1,6 @@
 #include "jni_support.h"
 
-#include <string>
+#include "engine_text.h"
 
 namespace vrx {
 
@@ -35,20 +35,15 @@ bool DescribeAndClearException(JNIEnv* env) {
     return true;
 }
 
-jstring NewEngineString(JNIEnv* env, std::string_view text) {
-    std::string utf;
-    utf.reserve(text.size() * 2);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0) break;
-        if (byte < 0x80) {
-            utf.push_back(c);
-        } else {
-            utf.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            utf.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return env->NewStringUTF(utf.c_str());
+jstring NewEngineString(JNIEnv* env, std::string_view engineText) {
+    const EngineText text(engineText);
+    return env->NewStringUTF(text.c_str());
+}
+
+jstring NewBridgeString(JNIEnv* env, const char* text) {
+    // The bridge's texts are ASCII unless an engine text was formatted into them.
+    if (IsModifiedUtf8(text)) return env->NewStringUTF(text);
+    return NewEngineString(env, text);
 }
 
 void ThrowNullArgument(JNIEnv* env, const char* argument) {
@@ -56,10 +51,7 @@ void ThrowNullArgument(JNIEnv* env, const char* argument) {
     if (npe) env->ThrowNew(npe.get(), argument);
 }
 
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* simpleName) {
-    const std::string name = std::string(kInfoPackage) + simpleName;
-    return {env, env->FindClass(name.c_str())};
-}
+ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className) { return {env, env->FindClass(className)}; }
 
 ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
     const jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
@@ -67,13 +59,23 @@ ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
     return {env, env->NewObject(cls, constructor)};
 }
 
-NewInfo MakeInfoObject(JNIEnv* env, const char* simpleName) {
+NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
     NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
     if (!info.procClass) return info;
-    info.infoClass = FindInfoClass(env, simpleName);
+    info.infoClass = FindInfoClass(env, className);
     if (!info.infoClass) return info;
     info.object = NewInfoObject(env, info.infoClass.get());
     return info;
+}
+
+bool StoreInfo(JNIEnv* env, jobject self, jclass procClass, const char* field, const char* signature, jobject value) {
+    const jfieldID id = env->GetFieldID(procClass, field, signature);
+    if (id == nullptr) {
+        DescribeAndClearException(env);
+        return false;
+    }
+    env->SetObjectField(self, id, value);
+    return true;
 }
 
 jfieldID FieldSetter::Field(const char* name, const char* signature) const {
@@ -103,7 +105,7 @@ void FieldSetter::Long(const char* name, jlong value) {
 }
 
 void FieldSetter::String(const char* name, std::string_view text) {
-    const jfieldID field = Field(name, "Ljava/lang/String;");
+    const jfieldID field = Field(name, kStringSignature);
     if (field == nullptr) return;
     ScopedLocalRef<jstring> string(env_, NewEngineString(env_, text));
     if (!string) {

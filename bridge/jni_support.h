@@ -11,7 +11,23 @@
 namespace vrx {
 
 inline constexpr const char* kMarloDataProcClass = "com/qel/sysmgt/raidmgr/dataproc/MarloDataProc";
-inline constexpr const char* kInfoPackage = "com/velmora/plovo/vrxpm/enjin/";
+
+// The information classes, by their full names, and the signatures of the MarloDataProc fields
+// that hold them.
+inline constexpr const char* kSysInfoClass = "com/velmora/plovo/vrxpm/enjin/SysInfo";
+inline constexpr const char* kDevInfoClass = "com/velmora/plovo/vrxpm/enjin/DevInfo";
+inline constexpr const char* kHbaInfoClass = "com/velmora/plovo/vrxpm/enjin/HbaInfo";
+inline constexpr const char* kBusInfoClass = "com/velmora/plovo/vrxpm/enjin/BusInfo";
+inline constexpr const char* kBatteryInfoClass = "com/velmora/plovo/vrxpm/enjin/BatteryInfo";
+inline constexpr const char* kEncInfoClass = "com/velmora/plovo/vrxpm/enjin/EncInfo";
+inline constexpr const char* kSysInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/SysInfo;";
+inline constexpr const char* kDevInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;";
+inline constexpr const char* kHbaInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/HbaInfo;";
+inline constexpr const char* kBusInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/BusInfo;";
+inline constexpr const char* kBusInfoArraySignature = "[Lcom/velmora/plovo/vrxpm/enjin/BusInfo;";
+inline constexpr const char* kBatteryInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/BatteryInfo;";
+inline constexpr const char* kEncInfoSignature = "Lcom/velmora/plovo/vrxpm/enjin/EncInfo;";
+inline constexpr const char* kStringSignature = "Ljava/lang/String;";
 
 // Deletes a local reference when it goes out of scope. A null reference means the call that should
 // have produced it failed and, for lookups and allocations, left a Java exception pending.
@@ -79,15 +95,20 @@ inline bool ExceptionPending(JNIEnv* env) { return env->ExceptionCheck() == JNI_
 // Reports a pending exception on the standard error stream and clears it; true when there was one.
 bool DescribeAndClearException(JNIEnv* env);
 
-// A Java string of an engine text. Bytes above 7Fh are taken as Latin-1 characters, so any engine
-// bytes make valid modified UTF-8. Null (exception pending) when the string cannot be made.
-jstring NewEngineString(JNIEnv* env, std::string_view text);
+// A Java string of an engine text (up to its first zero byte or the end of the view): passed
+// through unchanged when it is valid modified UTF-8, otherwise each byte taken as Latin-1, so any
+// engine bytes make a string. No heap allocation. Null (exception pending) when the string cannot
+// be made.
+jstring NewEngineString(JNIEnv* env, std::string_view engineText);
+// A Java string of one of the bridge's own zero-terminated texts (traces, log lines), which may
+// carry engine texts formatted into them; converted as NewEngineString does.
+jstring NewBridgeString(JNIEnv* env, const char* text);
 
 // Throws a NullPointerException naming the argument.
 void ThrowNullArgument(JNIEnv* env, const char* argument);
 
-// FindClass of an information class of the engine package, e.g. InfoClass(env, "DevInfo").
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* simpleName);
+// FindClass of an information class by its full name, e.g. FindInfoClass(env, kDevInfoClass).
+ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className);
 // An object of `cls` made through its "()V" constructor; null when the constructor or the object
 // cannot be had.
 ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls);
@@ -101,8 +122,14 @@ struct NewInfo {
 
     explicit operator bool() const { return static_cast<bool>(object); }
 };
-// Empty (with the Java exception of the failed step pending) when a step fails.
-NewInfo MakeInfoObject(JNIEnv* env, const char* simpleName);
+// `className` is the full class name, e.g. kDevInfoClass. Empty (with the Java exception of the
+// failed step pending) when a step fails.
+NewInfo MakeInfoObject(JNIEnv* env, const char* className);
+
+// Stores an information object (or array) into the field `field` of type `signature` of the
+// calling MarloDataProc. False, with the NoSuchFieldError described and cleared, when the field is
+// missing or of another type: the native method then returns its failure result.
+bool StoreInfo(JNIEnv* env, jobject self, jclass procClass, const char* field, const char* signature, jobject value);
 
 // Sets fields of one Java object, each looked up by name and signature at the moment it is set.
 // A field that is missing is reported (the NoSuchFieldError is described and cleared) and skipped,

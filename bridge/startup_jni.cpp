@@ -31,7 +31,7 @@ constexpr uint16_t kConnectArgument = 1;
 }  // namespace
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nInit(JNIEnv* env, jobject self,
-                                                                                jboolean trace) {
+                                                                                jboolean trace) noexcept {
     const std::unique_ptr<char[]> path(new (std::nothrow) char[kEnginePathRoom]());
     if (!path) {
         Trace(env, self, "Malloc failed in nInit");
@@ -42,7 +42,8 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nInit(
     return LoadEngine(path.get(), reporter);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nConnect(JNIEnv* env, jobject self) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nConnect(JNIEnv* env,
+                                                                                       jobject self) noexcept {
     EngineStatus status = eng.Open();
     if (status != 0) {
         TraceToLogFormat(env, self, true, "Cannot connect to Enjine: eng.Open failed, rtn = 0x%x", status);
@@ -64,7 +65,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nC
     return JNI_TRUE;
 }
 
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDisconnect(JNIEnv*, jobject) {
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDisconnect(JNIEnv*, jobject) noexcept {
     eng.Disconnect();
     eng.Close();
     return 0;

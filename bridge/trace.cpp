@@ -27,7 +27,7 @@ void CallTextCallback(JNIEnv* env, jobject self, const char* method, const char*
         env->ExceptionClear();
         return;
     }
-    ScopedLocalRef<jstring> string(env, NewEngineString(env, text));
+    ScopedLocalRef<jstring> string(env, NewBridgeString(env, text));
     if (!string) {
         DescribeAndClearException(env);
         return;

@@ -5,6 +5,7 @@
 #include "device_record.h"
 #include "device_status_jni.h"
 #include "jni_support.h"
+#include "pass_through.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -36,9 +37,7 @@ bool StepSucceeded(JNIEnv* env, jobject self, EngineStatus status, const char* s
 // A SCSI command that returns up to 64 bytes, read into `data` when it succeeds.
 bool ReadFromDevice(JNIEnv* env, jobject self, EngineTag tag, std::initializer_list<uint8_t> commandBlock,
                     const char* step, ModeData& data) {
-    eng.Reset();
-    InsertPassThru(kDataIn, data.size(), commandBlock);
-    if (!StepSucceeded(env, self, eng.Send(MSG_SCSI_PASS_THRU, tag), step)) return false;
+    if (!StepSucceeded(env, self, SendPassThru(tag, kDataIn, data.size(), commandBlock), step)) return false;
     eng.Extract(data.data(), data.size());
     return true;
 }
@@ -170,13 +169,13 @@ void SetParentFields(FieldSetter& fields, const ByteView r) {
 }  // namespace
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevInfo(JNIEnv* env, jobject self,
-                                                                                          jint tag) {
+                                                                                          jint tag) noexcept {
     DeviceRecord record;
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return JNI_FALSE;
     const ByteView r = record.view();
     const InquiryCapabilities inquiry = QueryInquiry(env, self, tag);
 
-    const NewInfo devInfo = MakeInfoObject(env, "DevInfo");
+    const NewInfo devInfo = MakeInfoObject(env, kDevInfoClass);
     if (!devInfo) return JNI_FALSE;
 
     MapDeviceStatus(env, devInfo.object.get(), record);
@@ -193,7 +192,5 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     SetCacheFlags(fields, tag);
     SetParentFields(fields, r);
 
-    FieldSetter(env, devInfo.procClass.get(), self)
-        .Object("devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;", devInfo.object.get());
-    return JNI_TRUE;
+    return StoreInfo(env, self, devInfo.procClass.get(), "devInfo", kDevInfoSignature, devInfo.object.get());
 }

@@ -4,7 +4,9 @@
 
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
+#include "engine_status.h"
 #include "jni_support.h"
+#include "pass_through.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -20,9 +22,6 @@ constexpr jint kSettingsUnreadable = 2;
 constexpr jsize kSmartValues = 8;
 constexpr jsize kCacheSettings = 5;
 
-// An int result carries the engine status with bit 31 cleared.
-jint StatusResult(EngineStatus status) { return static_cast<jint>(status & 0x7FFFFFFFu); }
-
 // Sends a message with no input to the device.
 EngineStatus SendPlain(uint32_t message, jint tag) {
     eng.Reset();
@@ -35,29 +34,22 @@ EngineStatus SetDeviceState(jint tag, uint8_t state) {
     return eng.Send(MSG_SET_DEVICE_STATE, static_cast<EngineTag>(tag));
 }
 
-EngineStatus SendPassThru(jint tag, uint16_t direction, uint32_t dataLength,
-                          std::initializer_list<uint8_t> commandBlock) {
-    eng.Reset();
-    InsertPassThru(direction, dataLength, commandBlock);
-    return eng.Send(MSG_SCSI_PASS_THRU, static_cast<EngineTag>(tag));
-}
-
 }  // namespace
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nBlinkDrive(JNIEnv*, jobject, jint tag,
-                                                                                          jint) {
+                                                                                          jint) noexcept {
     return SendPlain(MSG_UPDATE_STATUS, tag) == 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatDrive(JNIEnv*, jobject, jint tag,
-                                                                                       jint) {
+                                                                                       jint) noexcept {
     eng.Reset();
     eng.Insert16(kFormatBlockSize);
     return StatusResult(eng.Send(MSG_FORMAT_DEVICE, static_cast<EngineTag>(tag)));
 }
 
 JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatProgress(JNIEnv* env, jobject self,
-                                                                                           jint tag) {
+                                                                                           jint tag) noexcept {
     // REQUEST SENSE: while the format runs the drive reports a sense key (not ready).
     const EngineStatus status = SendPassThru(tag, kDataIn, 255, {0x03, 0x00, 0x00, 0x00, 0xFF});
     if (status != 0) TraceFormat(env, self, "JNI.nFormatProgress(): Get Progress of format failed, error %.4x", status);
@@ -68,28 +60,28 @@ JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nForm
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nOptimizeDrive(JNIEnv*, jobject, jint tag,
-                                                                                             jint) {
+                                                                                             jint) noexcept {
     return SetDeviceState(tag, kStateOptimal) == 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFailDrive(JNIEnv*, jobject, jint tag,
-                                                                                         jint) {
+                                                                                         jint) noexcept {
     return SetDeviceState(tag, kStateFailed) == 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nEjectMedia(JNIEnv*, jobject, jint tag,
-                                                                                          jint) {
+                                                                                          jint) noexcept {
     // START STOP UNIT, immediate, load/eject set and start clear.
     return SendPassThru(tag, kDataOut, 0, {0x1B, 0x01, 0x00, 0x00, 0x02}) == 0;
 }
 
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTestUnitReady(JNIEnv*, jobject, jint tag) {
-    return static_cast<jint>(SendPassThru(tag, kDataIn, 0, {}));
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTestUnitReady(JNIEnv*, jobject,
+                                                                                         jint tag) noexcept {
+    return static_cast<jint>(SendPassThru(tag, kNoData, 0, {}));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeviceSmartInfo(JNIEnv* env, jobject,
-                                                                                               jint tag,
-                                                                                               jlongArray result) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeviceSmartInfo(
+    JNIEnv* env, jobject, jint tag, jlongArray result) noexcept {
     if (result == nullptr) {
         ThrowNullArgument(env, "result");
         return JNI_FALSE;
@@ -105,7 +97,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nD
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevCapacity(JNIEnv* env, jobject self,
-                                                                                          jint tag) {
+                                                                                          jint tag) noexcept {
     if (SendPlain(MSG_UPDATE_STATUS, tag) != 0) return 0;
     DeviceRecord record;
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
@@ -116,9 +108,8 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDe
     return static_cast<jint>(capacity);
 }
 
-JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(JNIEnv* env, jobject self,
-                                                                                            jint tag,
-                                                                                            jlongArray settings) {
+JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(
+    JNIEnv* env, jobject self, jint tag, jlongArray settings) noexcept {
     if (settings == nullptr) {
         ThrowNullArgument(env, "settings");
         return kSettingsUnreadable;

@@ -9,17 +9,6 @@ bool GetDeviceRecord(EngineTag tag, DeviceRecord& record) {
     return true;
 }
 
-void InsertPassThru(uint16_t direction, uint32_t dataLength, std::initializer_list<uint8_t> commandBlock) {
-    std::array<uint8_t, 12> block{};
-    size_t i = 0;
-    for (const uint8_t byte : commandBlock) {
-        if (i < block.size()) block[i++] = byte;
-    }
-    eng.Insert16(direction);
-    eng.Insert32(dataLength);
-    eng.Insert(block.data(), static_cast<uint32_t>(block.size()));
-}
-
 uint32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize) {
     return ((lastBlock + 1u) >> 11) * ((blockSize >> 9) & 0xFFFFu);
 }

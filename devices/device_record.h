@@ -1,10 +1,9 @@
-// The 196-byte device information record (the MSG_GET_INFO reply for a device), the
-// ScsiPassThruRequest block of MSG_SCSI_PASS_THRU, and the values derived from device replies.
+// The 196-byte device information record (the MSG_GET_INFO reply for a device) and the values
+// derived from device replies.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 #include "byte_view.h"
 #include "engine_connection.h"
@@ -66,13 +65,6 @@ struct DeviceRecord {
 // Sends MSG_GET_INFO for `tag` and takes the 196-byte record out of the reply. False when the
 // engine fails or the connection holds no reply record.
 bool GetDeviceRecord(EngineTag tag, DeviceRecord& record);
-
-// Direction flags of a pass-through request.
-inline constexpr uint16_t kDataIn = 0x0080, kDataOut = 0x0040;
-
-// Puts a ScsiPassThruRequest into the to-engine buffer (after Reset): direction, data length, and
-// the command block padded with zeros to 12 bytes.
-void InsertPassThru(uint16_t direction, uint32_t dataLength, std::initializer_list<uint8_t> commandBlock);
 
 // Megabytes of a space of blocks 0..lastBlock: ((lastBlock + 1) >> 11) * ((blockSize >> 9) & FFFFh),
 // in unsigned 32-bit arithmetic as the engine's tools compute it.

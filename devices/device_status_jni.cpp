@@ -6,7 +6,7 @@
 namespace vrx {
 
 void MapDeviceStatus(JNIEnv* env, jobject devInfo, const DeviceRecord& record) {
-    ScopedLocalRef<jclass> devInfoClass = FindInfoClass(env, "DevInfo");
+    ScopedLocalRef<jclass> devInfoClass = FindInfoClass(env, kDevInfoClass);
     if (!devInfoClass) {
         DescribeAndClearException(env);
         return;

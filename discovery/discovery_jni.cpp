@@ -67,7 +67,7 @@ bool AskSystem(JNIEnv* env, jobject self, uint32_t message, const char* messageN
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdPhysicals(JNIEnv* env, jobject self,
                                                                                            jint tag, jboolean all,
-                                                                                           jboolean rescan) {
+                                                                                           jboolean rescan) noexcept {
     eng.Reset();
     if (rescan && tag == 0) {
         Trace(env, self, "JNI.nIdPhysicals(): Doing Rescan...");
@@ -87,7 +87,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdLogicals(JNIEnv* env, jobject self,
-                                                                                          jint tag) {
+                                                                                          jint tag) noexcept {
     eng.Reset();
     const EngineStatus status = eng.SendForTags(MSG_ID_LOGICALS, tag);
     if (status != 0) {
@@ -98,7 +98,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdComponents(JNIEnv* env, jobject self,
-                                                                                            jint tag) {
+                                                                                            jint tag) noexcept {
     eng.Reset();
     const EngineStatus status = eng.SendForTags(MSG_ID_COMPONENTS, tag);
     if (status != 0) {
@@ -108,7 +108,8 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
     return PutTagsIntoList(env, self);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetSysInfo(JNIEnv* env, jobject self) {
+JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetSysInfo(JNIEnv* env,
+                                                                                          jobject self) noexcept {
     char driverVersion[10] = {};
     if (!AskSystem(env, self, MSG_GET_DRIVER_SIG, "MSG_GET_DRIVER_SIG")) return JNI_FALSE;
     ExtractVersionText(driverVersion);
@@ -124,7 +125,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     const ByteView system(systemRecord);
     const char* osType = OperatingSystemName(system.U32(kSystemOsFlagsOffset));
 
-    const NewInfo sysInfo = MakeInfoObject(env, "SysInfo");
+    const NewInfo sysInfo = MakeInfoObject(env, kSysInfoClass);
     if (!sysInfo) return JNI_FALSE;
     FieldSetter fields(env, sysInfo.infoClass.get(), sysInfo.object.get());
     fields.String("driverVersion", driverVersion);
@@ -132,7 +133,5 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     fields.String("osType", osType);
     fields.Int("osMajorVersion", system.U8(kSystemOsMajorOffset));
     fields.Int("osMinorVersion", system.U8(kSystemOsMinorOffset));
-    FieldSetter(env, sysInfo.procClass.get(), self)
-        .Object("sysInfo", "Lcom/velmora/plovo/vrxpm/enjin/SysInfo;", sysInfo.object.get());
-    return JNI_TRUE;
+    return StoreInfo(env, self, sysInfo.procClass.get(), "sysInfo", kSysInfoSignature, sysInfo.object.get());
 }

@@ -297,8 +297,8 @@ TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
         EXPECT_EQ(info.Str("name"), std::string(kNameWidth, 'N'));
     }
 
-    // A byte above 7Fh is one character of its own (Latin-1), never part of a UTF-8 sequence; a
-    // zero inside a field ends the text.
+    // A text that is valid UTF-8 arrives unchanged; any other takes each byte above 7Fh as one
+    // Latin-1 character. A zero inside a field ends the text.
     DeviceRecordBuilder high = DeviceRecordBuilder::Disk(257);
     high.Raw(kVendor, std::string("\xC4\xFF\x80z\0Q", 6)).Raw(kProduct, std::string("AB\0CD", 5));
     high.Raw(kFirmware, std::string(kFirmwareWidth, '\xE9')).Raw(kName, "\xC3\xA9t\xC3\xA9");
@@ -310,7 +310,7 @@ TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
     std::string eAcute;
     for (size_t i = 0; i < kFirmwareWidth; ++i) eAcute += "\xC3\xA9";
     EXPECT_EQ(info.Str("fwRevision"), eAcute);
-    EXPECT_EQ(info.Str("name"), "\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9");
+    EXPECT_EQ(info.Str("name"), "\xC3\xA9t\xC3\xA9");
 }
 
 TEST_F(DeviceInfoTest, TheRaidParentDecidesTheArrayFields) {
