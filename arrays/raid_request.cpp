@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "caching_page.h"
 #include "engine_connection.h"
 
 namespace vrx {
 
 namespace {
-
-constexpr uint8_t kCachingPage = 0x08;
-constexpr uint8_t kCurrentValues = 0xC0;
-constexpr uint8_t kCachingParameterBytes = 10;
-constexpr uint32_t kModeReplyHeader = 4;
-constexpr uint8_t kWriteCacheEnable = 0x04;
 
 // Elements of params before the disk tags: 7 for a new array, 4 for an update, 1 for a tag list.
 constexpr int64_t kNewArrayHeader = 7;
@@ -85,22 +80,13 @@ EngineStatus SetArrayName(EngineTag tag, std::string_view name) {
 }
 
 EngineStatus SetArrayWriteCache(EngineTag tag, bool enable) {
-    eng.Reset();
-    eng.Insert8(kCachingPage);
-    eng.Insert8(kCurrentValues);
-    EngineStatus status = eng.Send(MSG_READ_MODE_PAGE, tag);
+    EngineStatus status = ReadCachingPage(tag);
     if (status == 0) {
-        std::array<uint8_t, kCachingParameterBytes> parameters{};
-        eng.Skip(kModeReplyHeader);
-        eng.Extract(parameters.data(), kCachingParameterBytes);
-        parameters[0] = enable ? parameters[0] | kWriteCacheEnable : parameters[0] & ~kWriteCacheEnable;
-        eng.Reset();
-        eng.Insert8(kCurrentValues);
-        eng.Insert8(0);
-        eng.Insert8(kCachingPage);
-        eng.Insert8(kCachingParameterBytes);
-        eng.Insert(parameters.data(), kCachingParameterBytes);
-        status = eng.Send(MSG_WRITE_MODE_PAGE, tag);
+        CachingParameters parameters{};
+        eng.Skip(kModePageHeaderSize);
+        eng.Extract(parameters.data(), static_cast<uint32_t>(parameters.size()));
+        parameters[0] = enable ? parameters[0] | kWriteCacheEnabled : parameters[0] & ~kWriteCacheEnabled;
+        status = WriteCachingPage(tag, parameters);
     }
     return status & 0x7FFFFFFFu;
 }

@@ -109,6 +109,8 @@ int ProbeDriver() {
 }
 
 int LoadEngine(char* path, StartupReporter& reporter) {
+    // Every registry value of this start-up comes from one reading of the registry.
+    const platform::RegistrySnapshot registry;
     if (!ReadMachineString(kAppPathKey, "Path", path, kEnginePathRoom)) return ProbeDriver();
     if (!Append(path, kEnginePathRoom, kEngineFileSuffix)) return ProbeDriver();
 

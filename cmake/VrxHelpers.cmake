@@ -1,5 +1,9 @@
 # One helper per kind of target, so that every target is built the same way.
 
+# A class, method or field that Java code or the bridge could not find is reported on standard
+# error. A test whose output shows one fails unless the test captured and checked the report.
+set(VRX_LOOKUP_ERROR_PATTERN "NoSuchFieldError|NoSuchMethodError|NoClassDefFoundError")
+
 function(vrx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()

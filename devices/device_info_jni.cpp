@@ -1,6 +1,7 @@
 // nGetDevInfo: everything the Java application shows about one device, in a new DevInfo object.
 #include <array>
 
+#include "caching_page.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
 #include "device_status_jni.h"
@@ -11,10 +12,6 @@
 using namespace vrx;
 
 namespace {
-
-constexpr uint8_t kCachingPage = 0x08;
-constexpr uint8_t kCurrentValues = 0xC0;
-constexpr uint8_t kWriteCacheEnabled = 0x04;
 
 // INQUIRY byte 7 bits, kept masked: the Java fields receive 16, 8 and 2, not 1.
 struct InquiryCapabilities {
@@ -57,19 +54,11 @@ bool QueryGeometry(JNIEnv* env, jobject self, EngineTag tag, DiskGeometry& geome
     return true;
 }
 
-// MSG_READ_MODE_PAGE for the current caching page: 4 header bytes, then its parameters.
-EngineStatus ReadCachingPage(EngineTag tag) {
-    eng.Reset();
-    eng.Insert8(kCachingPage);
-    eng.Insert8(kCurrentValues);
-    return eng.Send(MSG_READ_MODE_PAGE, tag);
-}
-
 CacheState QueryCache(JNIEnv* env, jobject self, EngineTag tag) {
     if (!StepSucceeded(env, self, ReadCachingPage(tag), "CACHING_PAGE")) return {};
     ModeData page{};
     eng.Extract(page.data(), page.size());
-    return {true, true, (page[4] & kWriteCacheEnabled) != 0};
+    return {true, true, (page[kModePageHeaderSize] & kWriteCacheEnabled) != 0};
 }
 
 // Geometry and caching are asked of disks only, and of RAID members only while they are not in
@@ -100,7 +89,7 @@ void SetIdentity(FieldSetter& fields, const ByteView r) {
 void SetMedium(FieldSetter& fields, const ByteView r, const InquiryCapabilities& inquiry, const DiskGeometry& geometry,
                const CacheState& cache) {
     const uint32_t blockSize = r.U32(device::kBlockSize);
-    fields.Int("capacity", static_cast<jint>(CapacityMegabytes(r.U32(device::kLastBlock), blockSize)));
+    fields.Int("capacity", CapacityMegabytes(r.U32(device::kLastBlock), blockSize));
     fields.Int("blockSize", static_cast<jint>(blockSize & 0xFFFF));
     fields.Int("xferSpeed", r.U16(device::kXferSpeed));
     fields.Int("syncXfer", inquiry.sync);
@@ -135,8 +124,8 @@ void SetBusAndRaid(FieldSetter& fields, const ByteView r, const CacheState& cach
 // The first parameter byte of the caching page, set only when the page could be read.
 void SetCacheFlags(FieldSetter& fields, EngineTag tag) {
     if (ReadCachingPage(tag) != 0) return;
-    std::array<uint8_t, 10> parameters{};
-    eng.Skip(4);
+    CachingParameters parameters{};
+    eng.Skip(kModePageHeaderSize);
     eng.Extract(parameters.data(), parameters.size());
     fields.Byte("cacheFlags", static_cast<jbyte>(parameters[0]));
 }
@@ -148,11 +137,7 @@ void SetParentFields(FieldSetter& fields, const ByteView r) {
     DeviceRecord parent;
     const bool hasParent = r.U16(device::kAttributes) & device::kHasRaidParent;
     if (hasParent) {
-        eng.Reset();
-        if (eng.Send(MSG_GET_INFO, r.U32(device::kRaidParentTag)) == 0 && eng.HasReplyRecord()) {
-            eng.Extract(parent.bytes.data(), device::kRecordSize);
-            parentType = parent.raidType();
-        }
+        if (GetDeviceRecord(r.U32(device::kRaidParentTag), parent)) parentType = parent.raidType();
         if (parentType != device::kRaidSpecial) {
             fields.Int("numStripes", static_cast<jint>(r.U32(device::kNumStripes)));
             fields.Boolean("isHotSpare", parentType == device::kRaidHotSpare);
@@ -184,8 +169,13 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
 
     DiskGeometry geometry;
     CacheState cache;
-    // The caching page is read only after the geometry page could be.
-    if (WantsGeometry(r, devStatus) && QueryGeometry(env, self, tag, geometry)) cache = QueryCache(env, self, tag);
+    if (WantsGeometry(r, devStatus)) {
+        const bool geometryRead = QueryGeometry(env, self, tag, geometry);
+        // The caching page is asked for only when the geometry page could be read.
+        if (geometryRead) cache = QueryCache(env, self, tag);
+    }
+    // The fields are set in the order of the DevInfo contract, which these steps continue one
+    // after another: keep each setter's order, and the setters in this order.
     SetIdentity(fields, r);
     SetMedium(fields, r, inquiry, geometry, cache);
     SetBusAndRaid(fields, r, cache);

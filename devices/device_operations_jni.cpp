@@ -2,6 +2,7 @@
 // ready test, S.M.A.R.T. control data, usable capacity and the write cache switch.
 #include <array>
 
+#include "caching_page.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
 #include "engine_status.h"
@@ -103,9 +104,9 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDe
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
     // The space the host can use ends at offset 90's block, not at the device's last block.
     const ByteView r = record.view();
-    const uint32_t capacity = CapacityMegabytes(r.U32(device::kHostLastBlock), r.U32(device::kBlockSize));
-    TraceFormat(env, self, "Device capacity: %d", static_cast<int>(capacity));
-    return static_cast<jint>(capacity);
+    const int32_t capacity = CapacityMegabytes(r.U32(device::kHostLastBlock), r.U32(device::kBlockSize));
+    TraceFormat(env, self, "Device capacity: %d", capacity);
+    return capacity;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(
@@ -120,15 +121,9 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCa
     if (ExceptionPending(env)) return kSettingsUnreadable;
 
     // The whole caching page is written: every parameter but the write cache bit is zero.
-    std::array<uint8_t, 10> parameters{};
-    if (values[1] == 1) parameters[0] = 0x04;
-    eng.Reset();
-    eng.Insert8(0xC0);
-    eng.Insert8(0x00);
-    eng.Insert8(0x08);
-    eng.Insert8(static_cast<uint8_t>(parameters.size()));
-    eng.Insert(parameters.data(), parameters.size());
-    const EngineStatus status = eng.Send(MSG_WRITE_MODE_PAGE, static_cast<EngineTag>(tag));
+    CachingParameters parameters{};
+    if (values[1] == 1) parameters[0] = kWriteCacheEnabled;
+    const EngineStatus status = WriteCachingPage(static_cast<EngineTag>(tag), parameters);
     if (status != 0) TraceFormat(env, self, "JNI.nSetCacheSettings(): CACHING_PAGE setting failed, error %.4x", status);
     return StatusResult(status);
 }

@@ -1,5 +1,7 @@
 #include "device_record.h"
 
+#include <algorithm>
+
 namespace vrx {
 
 bool GetDeviceRecord(EngineTag tag, DeviceRecord& record) {
@@ -9,8 +11,10 @@ bool GetDeviceRecord(EngineTag tag, DeviceRecord& record) {
     return true;
 }
 
-uint32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize) {
-    return ((lastBlock + 1u) >> 11) * ((blockSize >> 9) & 0xFFFFu);
+int32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize) {
+    // At most 2^21 blocks of 2048 times FFFFh: 64 bits hold every product.
+    const uint64_t megabytes = ((uint64_t{lastBlock} + 1) >> 11) * ((blockSize >> 9) & 0xFFFFu);
+    return static_cast<int32_t>(std::min<uint64_t>(megabytes, kLargestCapacity));
 }
 
 DiskGeometry ParseGeometryPage(ByteView modeData) {

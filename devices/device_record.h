@@ -67,8 +67,9 @@ struct DeviceRecord {
 bool GetDeviceRecord(EngineTag tag, DeviceRecord& record);
 
 // Megabytes of a space of blocks 0..lastBlock: ((lastBlock + 1) >> 11) * ((blockSize >> 9) & FFFFh),
-// in unsigned 32-bit arithmetic as the engine's tools compute it.
-uint32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize);
+// computed without wrapping and capped at the largest Java int, 2147483647.
+inline constexpr int32_t kLargestCapacity = INT32_MAX;
+int32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize);
 
 struct DiskGeometry {
     uint32_t heads = 0;

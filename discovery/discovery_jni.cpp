@@ -1,7 +1,6 @@
 // nIdPhysicals, nIdLogicals, nIdComponents and nGetSysInfo: lists of tags and system information.
+#include <algorithm>
 #include <array>
-#include <cstring>
-#include <vector>
 
 #include "byte_view.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
@@ -14,6 +13,17 @@
 using namespace vrx;
 
 namespace {
+
+// The list's tags into `array`, a stack buffer's worth at a time.
+void CopyTags(JNIEnv* env, const TagList& tags, jintArray array) {
+    std::array<jint, 64> chunk;
+    for (uint16_t first = 0; first < tags.count();) {
+        const auto n = static_cast<uint16_t>(std::min<size_t>(chunk.size(), tags.count() - first));
+        for (uint16_t i = 0; i < n; ++i) chunk[i] = static_cast<jint>(tags.At(static_cast<uint16_t>(first + i))->tag);
+        env->SetIntArrayRegion(array, first, n, chunk.data());
+        first = static_cast<uint16_t>(first + n);
+    }
+}
 
 // The tags of the last list reply, in reply order, as a new int array in the caller's `list`.
 bool PutTagsIntoList(JNIEnv* env, jobject self) {
@@ -28,9 +38,7 @@ bool PutTagsIntoList(JNIEnv* env, jobject self) {
         Trace(env, self, "vrxenjin ERROR: Unable to allocate list for engine tags.");
         return false;
     }
-    std::vector<jint> values(count);
-    for (uint16_t i = 0; i < count; ++i) values[i] = static_cast<jint>(tags.At(i)->tag);
-    env->SetIntArrayRegion(list.get(), 0, count, values.data());
+    CopyTags(env, tags, list.get());
 
     ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
     if (!cls) {

@@ -29,6 +29,21 @@ private:
     void* handle_ = nullptr;  // HKEY on Windows; the key path on POSIX
 };
 
+// The registry as one start-up sees it: while a snapshot lives, RegistryKey and GetSystemDirectory
+// answer from what it holds. POSIX reads the registry file once, when the snapshot is taken, into
+// a buffer the size of the file; Windows holds nothing and asks the registry as usual. A snapshot
+// taken while another one lives changes nothing.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+
+private:
+    void* state_ = nullptr;  // POSIX: the file's text, held by the outermost snapshot
+};
+
 // GetSystemDirectoryA into dest (room bytes, terminator included). False when it fails or does not fit.
 bool GetSystemDirectory(char* dest, size_t room);
 

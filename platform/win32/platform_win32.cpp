@@ -34,6 +34,10 @@ bool TerminateStoredString(char* dest, DWORD storedBytes, size_t room) {
 
 }  // namespace
 
+// The real registry needs no snapshot: each query asks it.
+RegistrySnapshot::RegistrySnapshot() = default;
+RegistrySnapshot::~RegistrySnapshot() = default;
+
 RegistryKey::~RegistryKey() { Close(); }
 
 bool RegistryKey::Open(const char* subKey) {

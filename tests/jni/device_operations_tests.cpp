@@ -266,6 +266,15 @@ TEST_F(DeviceOperationTest, CapacityCountsTheHostSpace) {
          [&] { Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kAltHostLastBlock, 2097151)); }, 257, 2048},
         {"4096-byte blocks", [] {}, 263, 2048},
         {"scenario disk with a host end of its own", [] {}, 258, 8682},
+        {"2 TiB of 512-byte blocks",
+         [&] { Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).U32(kHostLastBlock, 0xFFFFFFFF)); }, 257,
+         2097152},
+        {"more megabytes than a Java int holds",
+         [&] {
+             Serve(msg::kGetInfo, 257,
+                   DeviceRecordBuilder::Disk(257).U32(kHostLastBlock, 0xFFFFFFFF).U32(kBlockSize, 0xFFFFFFFF));
+         },
+         257, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

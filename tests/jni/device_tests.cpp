@@ -216,15 +216,16 @@ TEST_F(DeviceInfoTest, TheRecordFieldsComeFromTheirOffsets) {
     EXPECT_EQ(info.Int("numStripes"), 0);
 }
 
-TEST_F(DeviceInfoTest, CapacityIsUnsigned32BitArithmeticOverBlocksAndBlockSize) {
+TEST_F(DeviceInfoTest, CapacityCountsBlocksAndBlockSizeWithoutWrapping) {
     struct Case {
         uint32_t blockSize, lastBlock;
         jint capacity, blockSizeField;
     } cases[] = {
         {512, 4194303, 2048, 512},
         {4096, 4194303, 16384, 4096},
-        {512, 0xFFFFFFFF, 0, 512},            // last block + 1 wraps to 0
-        {0x02000200, 4194303, 2048, 0x0200},  // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
+        {512, 0xFFFFFFFF, 2097152, 512},              // 2 TiB: the block count needs 33 bits
+        {0x1FFFE00, 0x7FFFFFFF, 2147483647, 0xFE00},  // the product needs 36 bits: capped
+        {0x02000200, 4194303, 2048, 0x0200},          // (size >> 9) & FFFFh is 1; the field keeps the low 16 bits
         {0x00010200, 4194303, 2048 * 129, 0x0200},
         {256, 4194303, 0, 256},  // below 512 bytes a block counts for nothing
     };

@@ -157,8 +157,7 @@ TEST_F(DiscoveryTest, ALongListGrowsPastThirtyEntries) {
     for (uint32_t i = 0; i < 170; ++i) tags.push_back(1000 + i);
     sim().RawReply(MSG_ID_COMPONENTS, kArray, ListReply(tags));
     ASSERT_TRUE(IdComponents(kArray));
-    EXPECT_EQ(List().size(), 170u);
-    EXPECT_EQ(List().back(), 1169);
+    EXPECT_EQ(List(), std::vector<jint>(tags.begin(), tags.end()));
     sim().RawReply(MSG_ID_COMPONENTS, kArray, ListReply({5}));
     ASSERT_TRUE(IdComponents(kArray));
     EXPECT_EQ(List(), std::vector<jint>{5});

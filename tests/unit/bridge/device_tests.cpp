@@ -65,12 +65,25 @@ TEST(StatusMappingTest, EveryRowAndItsPrecedence) {
 }
 
 TEST(DeviceRecordTest, CapacityInMegabytes) {
-    EXPECT_EQ(CapacityMegabytes(4194303, 512), 2048u);
-    EXPECT_EQ(CapacityMegabytes(4194303, 4096), 16384u);
-    EXPECT_EQ(CapacityMegabytes(2047, 512), 1u);
-    EXPECT_EQ(CapacityMegabytes(2046, 512), 0u);
-    EXPECT_EQ(CapacityMegabytes(0xFFFFFFFFu, 512), 0u);  // the block count wraps in 32 bits
-    EXPECT_EQ(CapacityMegabytes(4194303, 0x3FFFF), 2048u * 0x1FF);
+    struct Case {
+        uint32_t lastBlock, blockSize;
+        int32_t megabytes;
+    } cases[] = {
+        {4194303, 512, 2048},
+        {4194303, 4096, 16384},
+        {2047, 512, 1},
+        {2046, 512, 0},
+        {4194303, 0x3FFFF, 2048 * 0x1FF},
+        {0xFFFFFFFF, 512, 2097152},          // 2 TiB: the block count needs 33 bits
+        {0x7FFFFFFF, 0x1FFFE00, INT32_MAX},  // the product needs 36 bits
+        {0xFFFFFFFF, 0xFFFFFFFF, INT32_MAX},
+        {0x0FFFFFFF, 0x800000, INT32_MAX},  // 131072 x 16384 is 2^31, one more than a Java int holds
+        {0x0FFFFFFF, 0x7FFE00, 131072 * 16383},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lastBlock << " x " << c.blockSize);
+        EXPECT_EQ(CapacityMegabytes(c.lastBlock, c.blockSize), c.megabytes);
+    }
 }
 
 std::array<uint8_t, 64> ModeData(uint8_t blockDescriptorLength) {

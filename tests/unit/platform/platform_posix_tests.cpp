@@ -2,12 +2,14 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform.h"
 
@@ -103,6 +105,46 @@ TEST_F(PosixPlatformTest, QueryStringRereadsTheFileAndFailsOnAClosedKey) {
     key.Close();
     EXPECT_FALSE(key.QueryString("Path", dest, sizeof dest));
     EXPECT_FALSE(RegistryKey().QueryString("Path", dest, sizeof dest));
+}
+
+TEST_F(PosixPlatformTest, ASnapshotReadsTheFileOnceForAllItsQueries) {
+    WriteRegistry(std::string(kVrxSection) + "\"Path\"=\"/old\"\n" + kCurrentVersionSection +
+                  "\"SystemRoot\"=\"/srv/old\"\n");
+    char dest[64];
+    {
+        const RegistrySnapshot snapshot;
+        WriteRegistry(std::string(kVrxSection) + "\"Path\"=\"/new\"\n");
+        const RegistrySnapshot inner;  // changes nothing
+        RegistryKey key;
+        ASSERT_TRUE(key.Open(kVrxKey));
+        EXPECT_TRUE(key.QueryString("Path", dest, sizeof dest));
+        EXPECT_STREQ(dest, "/old");
+        EXPECT_TRUE(GetSystemDirectory(dest, sizeof dest));
+        EXPECT_STREQ(dest, "/srv/old\\system32");
+        std::filesystem::remove(registryFile_);
+        EXPECT_TRUE(key.Open(kVrxKey));
+    }
+    // Without a snapshot every query reads the file.
+    EXPECT_FALSE(RegistryKey().Open(kVrxKey));
+
+    // A registry that could not be read when the snapshot was taken stays unread.
+    const RegistrySnapshot unread;
+    WriteRegistry(std::string(kVrxSection));
+    EXPECT_FALSE(RegistryKey().Open(kVrxKey));
+}
+
+TEST_F(PosixPlatformTest, ARegistryFromAPipeIsReadWhole) {
+    ASSERT_EQ(mkfifo(registryFile_.c_str(), 0600), 0);
+    // Longer than the first buffer for a file of unknown size.
+    const std::string text = "REGEDIT4\n" + std::string(10000, ';') + "\n" + kVrxSection + "\"Path\"=\"/opt/vrx\"\n";
+    std::thread writer([&] { std::ofstream(registryFile_, std::ios::binary) << text; });
+    const RegistrySnapshot snapshot;  // the pipe can be read only once
+    writer.join();
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(kVrxKey));
+    char dest[16];
+    EXPECT_TRUE(key.QueryString("Path", dest, sizeof dest));
+    EXPECT_STREQ(dest, "/opt/vrx");
 }
 
 TEST_F(PosixPlatformTest, HugeValuesAndFilesAreNotRead) {
