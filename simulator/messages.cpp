@@ -193,7 +193,7 @@ Outcome formatDevice(Simulator& sim, const Request& request, Bytes&) {
     return withDevice(sim, request.tag, [&](Device& d) {
         if (!isDisk(d)) return Outcome::WrongObject;
         if (isArrayMember(d) || d.state == DeviceState::Formatting) return Outcome::Busy;
-        if (d.state == DeviceState::Failed || d.ejected) return Outcome::NotReady;
+        if (d.state == DeviceState::Failed || d.state == DeviceState::Missing || d.ejected) return Outcome::NotReady;
         startFormat(sim.model(), d, sim.now());
         return Outcome::Ok;
     });

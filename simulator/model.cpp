@@ -6,8 +6,10 @@ namespace vrxsim {
 
 namespace {
 
-// Status bytes (display, flags, main, sub) per kind of object and state. Physical devices carry
-// flag 40h, arrays flag 20h.
+// Status bytes (display, flags, main, sub) per kind of object and state, chosen so that the
+// bridge's status mapping gives each state its own summary: physical devices carry flag 40h
+// (summaries 0, 2, 3, 5), arrays flag 20h (0, 1, 4); display status 7 marks a device that is not
+// there. README.md shows the table with the summaries.
 struct StatusRow {
     bool array;
     DeviceState state;
@@ -15,9 +17,22 @@ struct StatusRow {
 };
 
 constexpr StatusRow kStatusTable[] = {
-    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},    {false, DeviceState::Failed, {3, 0x40, 4, 1}},
-    {false, DeviceState::Formatting, {2, 0x40, 3, 0}}, {true, DeviceState::Optimal, {0, 0x20, 0, 0}},
-    {true, DeviceState::Degraded, {2, 0x20, 4, 6}},    {true, DeviceState::Failed, {3, 0x20, 4, 4}},
+    {false, DeviceState::Optimal, {0, 0x40, 0, 0}},    {false, DeviceState::Degraded, {3, 0x40, 4, 1}},
+    {false, DeviceState::Rebuilding, {3, 0x40, 2, 1}}, {false, DeviceState::Formatting, {3, 0x40, 2, 2}},
+    {false, DeviceState::Failed, {2, 0x40, 4, 3}},     {false, DeviceState::Missing, {7, 0x40, 0, 0}},
+    {true, DeviceState::Optimal, {0, 0x20, 0, 0}},     {true, DeviceState::Degraded, {3, 0x20, 4, 4}},
+    {true, DeviceState::Rebuilding, {3, 0x20, 1, 0}},  {true, DeviceState::Failed, {2, 0x20, 4, 2}},
+    {true, DeviceState::Missing, {7, 0x20, 0, 0}},
+};
+
+struct StateName {
+    DeviceState state;
+    const char* name;
+};
+
+constexpr StateName kStateNames[] = {
+    {DeviceState::Optimal, "optimal"}, {DeviceState::Degraded, "degraded"}, {DeviceState::Rebuilding, "rebuilding"},
+    {DeviceState::Failed, "failed"},   {DeviceState::Missing, "missing"},   {DeviceState::Formatting, "formatting"},
 };
 
 // How many failed members each RAID level survives; -1: all but one (mirrors).
@@ -33,16 +48,6 @@ int toleratedFailures(const Device& array) {
         if (rule.raidType == array.raidType)
             return rule.toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1 : rule.toleratedFailures;
     return 0;
-}
-
-const char* stateName(DeviceState state) {
-    switch (state) {
-        case DeviceState::Optimal: return "optimal";
-        case DeviceState::Failed: return "failed";
-        case DeviceState::Formatting: return "formatting";
-        case DeviceState::Degraded: return "degraded";
-    }
-    return "unknown";
 }
 
 std::string describe(const Device& device, const char* what) {
@@ -74,19 +79,38 @@ StatusBytes statusFor(DeviceKind kind, DeviceState state) {
     return {};
 }
 
+const char* stateName(DeviceState state) {
+    for (const StateName& entry : kStateNames)
+        if (entry.state == state) return entry.name;
+    return "unknown";
+}
+
+std::optional<DeviceState> scenarioState(std::string_view name) {
+    for (const StateName& entry : kStateNames)
+        if (entry.name == name && entry.state != DeviceState::Formatting) return entry.state;
+    return std::nullopt;
+}
+
 void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text) {
     const uint32_t sequence = model.events.empty() ? 1 : model.events.back().sequence + 1;
     model.events.push_back({sequence, nowMs, code, tag, std::move(text)});
 }
 
 DeviceState arrayState(const Model& model, const Device& array) {
-    const auto failed = std::count_if(array.members.begin(), array.members.end(), [&](uint32_t tag) {
+    size_t missing = 0, failed = 0, rebuilding = 0;
+    for (uint32_t tag : array.members) {
         const Device* member = model.findDevice(tag);
-        return member == nullptr || member->state == DeviceState::Failed;
-    });
-    return failed == 0                          ? DeviceState::Optimal
-           : failed <= toleratedFailures(array) ? DeviceState::Degraded
-                                                : DeviceState::Failed;
+        const DeviceState state = member == nullptr ? DeviceState::Missing : member->state;
+        missing += state == DeviceState::Missing;
+        failed += state == DeviceState::Failed;
+        rebuilding += state == DeviceState::Rebuilding;
+    }
+    const bool rebuildRunning = array.task && !array.task->done && array.task->kind == TaskKind::Rebuild;
+    const auto lost = static_cast<int>(missing + failed);
+    if (!array.members.empty() && missing == array.members.size()) return DeviceState::Missing;
+    if (lost > toleratedFailures(array)) return DeviceState::Failed;
+    if (rebuilding > 0 || (lost > 0 && rebuildRunning)) return DeviceState::Rebuilding;
+    return lost > 0 ? DeviceState::Degraded : DeviceState::Optimal;
 }
 
 void refreshArrayState(Model& model, Device& array, uint64_t nowMs) {

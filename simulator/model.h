@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrxsim {
@@ -26,9 +27,10 @@ inline constexpr uint16_t kDeviceTypeEnclosure = 13;
 
 enum class DeviceKind { Disk, HotSpare, SesProcessor, SafteProcessor, Array };
 
-// What the device is doing, which decides its four status bytes. Only arrays degrade; only disks
-// format.
-enum class DeviceState { Optimal, Failed, Formatting, Degraded };
+// What the device is doing, which decides its four status bytes (the table in README.md). A disk
+// is degraded when it still works but is at risk; an array when it has lost members it survives.
+// Only disks format; an array's state follows from its members' (arrayState).
+enum class DeviceState { Optimal, Failed, Formatting, Degraded, Rebuilding, Missing };
 
 struct StatusBytes {
     uint8_t display = 0;
@@ -187,6 +189,10 @@ struct Model {
 bool isDisk(const Device& device);  // a plain disk or a hot spare
 bool isArrayMember(const Device& device);
 StatusBytes statusFor(DeviceKind kind, DeviceState state);
+const char* stateName(DeviceState state);
+// The state a scenario may give a device by name (every state but formatting, which needs a format).
+std::optional<DeviceState> scenarioState(std::string_view name);
+inline constexpr const char* kScenarioStateNames = "optimal, degraded, rebuilding, failed or missing";
 
 void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text);
 

@@ -106,9 +106,8 @@ DeviceState readState(const Node& object) {
     auto node = object.find("state");
     if (!node) return DeviceState::Optimal;
     const std::string state = node->text(16);
-    if (state == "optimal") return DeviceState::Optimal;
-    if (state == "failed") return DeviceState::Failed;
-    node->fail("unknown state \"" + state + "\" (optimal or failed)");
+    if (auto named = scenarioState(state)) return *named;
+    node->fail("unknown state \"" + state + "\" (" + kScenarioStateNames + ")");
 }
 
 SmartPage readSmartPage(const std::optional<Node>& node, const SmartPage& fallback) {

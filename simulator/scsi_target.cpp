@@ -39,7 +39,8 @@ Bytes fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
 
 Outcome readiness(const ScsiContext& c) {
     const Device& d = c.device;
-    const bool ready = !d.ejected && d.state != DeviceState::Failed && d.state != DeviceState::Formatting;
+    const bool ready = !d.ejected && d.state != DeviceState::Failed && d.state != DeviceState::Formatting &&
+                       d.state != DeviceState::Missing;
     return ready ? Outcome::Ok : Outcome::NotReady;
 }
 
@@ -96,7 +97,7 @@ Outcome requestSense(ScsiContext& c, Bytes& data) {
         put_u16be(data, 16, static_cast<uint16_t>(std::min<uint32_t>(progress, 0xFFFF)));
     } else if (d.ejected) {
         data = fixedSense(kSenseNotReady, 0x3A, 0x00);
-    } else if (d.state == DeviceState::Failed) {
+    } else if (d.state == DeviceState::Failed || d.state == DeviceState::Missing) {
         data = fixedSense(kSenseNotReady, 0x04, 0x03);
     } else {
         data = fixedSense(0, 0, 0);

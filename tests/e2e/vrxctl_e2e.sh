@@ -1,34 +1,215 @@
 #!/usr/bin/env bash
-# vrxctl run as its own process against the simulator: vrxctl_e2e.sh CASE VRXCTL
+# vrxctl run as its own process against the simulator, the way a user meets it: the exact command
+# line, stdout, stderr and the exit status. vrxctl_e2e.sh CASE VRXCTL
 set -u
 case_name=$1
 vrxctl=$2
-out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$work/stdout err=$work/stderr
 
-fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { "$vrxctl" "$@" >"$out" 2>"$err"; status=$?; }
+fail() { echo "FAIL: $*"; echo "--- command: ${last_command:-}"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
+run() { last_command="vrxctl $*"; "$vrxctl" "$@" >"$out" 2>"$err" </dev/null; status=$?; }
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
-expect_line() { grep -Eq -- "$2" "$1" || fail "no line matching /$2/ in $1"; }
+# The whole stream, exactly.
+expect_stdout() { diff -u <(printf '%s' "$1") "$out" >/dev/null || fail "stdout differs from: $1"; }
+expect_stderr() { diff -u <(printf '%s' "$1") "$err" >/dev/null || fail "stderr differs from: $1"; }
+expect_line() { grep -Eq -- "$2" "$1" || fail "no line matching /$2/ in $(basename "$1")"; }
+expect_no_line() { grep -Eq -- "$2" "$1" && fail "a line matches /$2/ in $(basename "$1")"; return 0; }
+# A jq test on stdout that must give true.
+expect_json() { jq -e "$1" "$out" >/dev/null || fail "stdout JSON fails: $1"; }
+# Every invocation of a table: "ARGUMENTS|STATUS|STDERR LINE 1" (stdout must stay empty).
+expect_refusals() {
+  local line args want first
+  while IFS='|' read -r args want first; do
+    [ -n "$args" ] || continue
+    # shellcheck disable=SC2086
+    run $args
+    expect_status "$want"
+    [ -s "$out" ] && fail "stdout not empty"
+    [ "$(head -n1 "$err")" = "$first" ] || fail "first stderr line is not: $first"
+  done
+}
 
 case $case_name in
 devices)
   run devices
   expect_status 0
-  expect_line "$out" '^Engine Ver: 3\.'
-  expect_line "$out" '^Engine connected$'
-  expect_line "$out" '^0x00000101 \(257\) +0:0:0:0 +SIMDISK +SD2000W +2048 MB +optimal$'
-  expect_line "$out" '^0x00000107 \(263\) +0:1:2:0 +SIMDISK +SD4K2000 +2048 MB'
-  [ "$(grep -c '^0x' "$out")" -ge 5 ] || fail "fewer than five devices listed"
+  expect_line "$out" '^TAG +KIND +ADDRESS +VENDOR +PRODUCT +SIZE +STATE +ARRAY +NAME$'
+  expect_line "$out" '^257 +disk +0:0:0:0 +SIMDISK +SD2000W +2\.0 GB +optimal +- +System disk$'
+  expect_line "$out" '^259 +disk +0:0:2:0 .* optimal +384 +Array member 1$'
+  expect_line "$out" '^262 +spare .* spare +- +Hot spare$'
+  expect_line "$out" '^384 +raid5 .* 17\.0 GB +optimal +- +Data$'
+  [ "$(wc -l <"$out")" -eq 12 ] || fail "not a header and eleven objects"
+  [ -s "$err" ] && fail "stderr not empty"
+  run --json devices
+  expect_status 0
+  expect_json 'length == 11 and all(.[]; (.tag | type) == "number" and (.state.word | type) == "string")'
+  expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
+  expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
+  ;;
+list-cut)
+  # 200 disks: one list reply holds 170 tags, and vrxctl says the list may be cut.
+  jq '.disks = [range(200) | {tag: (1000 + .), controller: 256, channel: 0, id: (. / 16 | floor),
+        lun: (. % 16), vendor: "SIMDISK", product: "SD9100W", firmware: "0512", blockSize: 512,
+        lastBlock: 2097151}] | .arrays = []' "$fixtures/states.json" >"$work/many.json"
+  VRXSIM_SCENARIO=$work/many.json run devices
+  expect_status 0
+  expect_stderr $'vrxctl: warning: the engine answers at most 170 tags in one list: the list of physical devices may be cut short\n'
+  [ "$(grep -c '^1[0-9][0-9][0-9] ' "$out")" -eq 170 ] || fail "not 170 disks listed"
+  ;;
+shell)
+  # One process: the failure made by the first line is seen by the next ones.
+  printf '%s\n' 'fail 259 --yes  # a member of 384' '' 'device 259' "device '384'" >"$work/script"
+  run --json shell "$work/script"
+  expect_status 0
+  expect_stderr ''
+  [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","degraded"]' ] ||
+    fail "not failed, then degraded"
+  # The first failing line stops the script and gives its status; --keep-going runs the rest.
+  printf '%s\n' 'tur 999' 'capacity 257' >"$work/script"
+  run shell "$work/script"
+  expect_status 6
+  expect_stdout ''
+  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: shell stopped: a line failed with exit status 6\n'
+  last_command="vrxctl shell --keep-going < script"
+  "$vrxctl" shell --keep-going <"$work/script" >"$out" 2>"$err"; status=$?
+  expect_status 6
+  expect_stdout $'2.0 GB (2048 MB)\n'
+  printf '%s\n' "tur 'unterminated" >"$work/script"
+  run shell "$work/script"
+  expect_status 1
+  expect_line "$err" "^vrxctl: line 1: unterminated ' quote$"
+  ;;
+states)
+  # Scenario state in, vrxctl word out (fixtures/states.json): through the simulator's status
+  # bytes and the bridge's mapping of them.
+  VRXSIM_SCENARIO=$fixtures/states.json run --json devices
+  expect_status 0
+  while read -r tag word; do
+    jq -e --argjson tag "$tag" --arg word "$word" '.[] | select(.tag == $tag) | .state.word == $word' "$out" \
+      >/dev/null || fail "device $tag is not $word"
+  done <<'TABLE'
+257 optimal
+258 degraded
+262 rebuilding
+259 failed
+260 missing
+261 spare
+384 optimal
+386 degraded
+385 rebuilding
+387 failed
+388 missing
+TABLE
+  expect_json '.[] | select(.tag == 259) | .state == {word: "failed", devStatus: 3, display: 2, main: 4, sub: 3}'
+  # Quotes and backslashes in engine texts are escaped.
+  expect_json '.[] | select(.tag == 261) | .name == "spare \"disk\" \\"'
+  VRXSIM_SCENARIO=$fixtures/states.json run devices
+  expect_line "$out" '^259 +disk .* failed \(main 4, sub 3\) +- +failed disk$'
+  ;;
+answer-only)
+  # The answer alone on stdout, whatever the place of the global options.
+  run capacity 257
+  expect_status 0
+  expect_stdout $'2.0 GB (2048 MB)\n'
+  expect_stderr ''
+  run capacity 257 --json
+  expect_status 0
+  expect_json '. == {tag: 257, capacityMB: 2048}'
+  run --verbose capacity 257
+  expect_stdout $'2.0 GB (2048 MB)\n'
+  expect_line "$err" '^Engine Ver: 3\.7A - 6/14/2024$'
   ;;
 format)
-  run format 258
+  run --json format 258 --yes --no-wait
   expect_status 0
-  expect_line "$out" '100%'
-  expect_line "$out" '^Formatted 0x00000102 \(258\)$'
-  # The disk is ready again afterwards.
-  run tur 258
+  expect_json '. == {tag: 258, format: "started"}'
+  run --json format 258 --yes
   expect_status 0
+  expect_json '. == {tag: 258, format: "complete"}'
+  ;;
+format-refusals)
+  expect_refusals <<'TABLE'
+format 258|1|vrxctl: format needs --yes when not run from a terminal (format 258 (SIMDISK SD9100W, 8.5 GB)? Every block on it is lost.)
+format 257 --yes|1|vrxctl: 257 holds a partition; use --force to go ahead anyway
+format 513 --yes|1|vrxctl: 513 is protected; use --force to go ahead anyway
+format 999 --yes|6|vrxctl: no object has the tag 999
+TABLE
+  ;;
+failures)
+  # Every failure exits nonzero with one line on stderr and nothing on stdout.
+  expect_refusals <<'TABLE'
+tur 999|6|vrxctl: no object has the tag 999
+capacity 999|6|vrxctl: no object has the tag 999
+device 0x3e7|6|vrxctl: no object has the tag 999
+TABLE
+  ;;
+device-commands)
+  # The human answer of each command, exactly.
+  while IFS='|' read -r args want; do
+    # shellcheck disable=SC2086
+    run $args
+    expect_status 0
+    expect_stdout "$(printf '%b' "$want")"$'\n'
+    expect_stderr ''
+  done <<'TABLE'
+tur 0x101|ready
+capacity 258|8.5 GB (8682 MB)
+cache 258 on|258: write cache on
+blink 257|257: status refreshed
+optimize 259|259: optimal
+fail 259 --yes|259: failed
+format-status 257|no format running
+smart 257|mode data length:         23 bytes\nmedium type:              0\nwrite protected:          no\nblock descriptor length:  8 bytes\ndensity code:             0
+TABLE
+  # Units say what the numbers are.
+  run device 384
+  expect_line "$out" '^capacity: +17\.0 GB \(17366 MB\)$'
+  expect_line "$out" '^block size: +512 bytes$'
+  expect_line "$out" '^stripe size: +64 KB$'
+  expect_line "$out" '^reserved at end: +0 blocks$'
+  # The --json shape of each command: numbers as numbers.
+  while IFS='|' read -r args shape; do
+    # shellcheck disable=SC2086
+    run --json $args
+    expect_status 0
+    expect_json "$shape"
+  done <<'TABLE'
+tur 257|. == {tag: 257, ready: true}
+capacity 263|. == {tag: 263, capacityMB: 2048}
+cache 258 off|. == {tag: 258, result: "write cache off"}
+fail 260 --yes|. == {tag: 260, result: "failed"}
+format-status 258|. == {tag: 258, format: "idle"}
+smart 263|.tag == 263 and .modeDataLength == 23 and .writeProtected == false
+device 257|.tag == 257 and .blockSize == 512 and .capacityMB == 2048 and .partition == true and .state.word == "optimal"
+sysinfo|. == {driverVersion: "3.7A", engineVersion: "3.7A", os: {type: "Linux", major: 5, minor: 10}}
+version|.vrxctl == .bridge and .engine == "3.7A" and (.bridgeLibrary | endswith("libvrxbridge.so"))
+status|. == {connected: true}
+TABLE
+  ;;
+not-ready)
+  # A device that does not do what was asked: exit 5, one line on stderr, nothing on stdout.
+  export VRXSIM_SCENARIO=$fixtures/states.json
+  expect_refusals <<'TABLE'
+tur 259|5|vrxctl: 259 is not ready: engine status 0x00000109
+tur 260|5|vrxctl: 260 is not ready: engine status 0x00000109
+format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 0x00000109
+smart 257|5|vrxctl: 257 does not support S.M.A.R.T.
+TABLE
+  ;;
+format-follow)
+  # format --no-wait leaves the format running; format-status looks at it later.
+  printf '%s\n' 'format 258 --yes --no-wait' 'format-status 258' >"$work/script"
+  run shell "$work/script"
+  expect_status 0
+  expect_stdout $'format of 258 started; vrxctl format-status 258 follows it\nformatting\n'
+  # Waiting: progress on stderr, one line each, never a carriage return; the answer on stdout.
+  run format 258 --yes
+  expect_status 0
+  expect_stdout $'format of 258 complete\n'
+  expect_stderr $'vrxctl: formatting 258 (the engine reports no percentage)\n'
   ;;
 trace)
   run --trace capacity 257
@@ -36,22 +217,67 @@ trace)
   expect_line "$err" '^trace: Engine version is valid$'
   expect_line "$err" '^trace: Device capacity: 2048$'
   run capacity 257
-  grep -q '^trace:' "$err" && fail "traces printed without --trace"
+  expect_no_line "$err" '^trace:'
   ;;
 usage)
-  run device
-  expect_status 1
-  expect_line "$err" '^usage: vrxctl'
+  # A usage error: one line naming the fault, then the command's own usage line.
+  expect_refusals <<'TABLE'
+tur|1|vrxctl: missing TAG
+tur +257|1|vrxctl: not a tag: '+257' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
+tur 0|1|vrxctl: not a tag: '0' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
+tur 0x100000000|1|vrxctl: not a tag: '0x100000000' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
+tur 4294967296|1|vrxctl: not a tag: '4294967296' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
+tur 257x|1|vrxctl: not a tag: '257x' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
+tur 257 258|1|vrxctl: unexpected argument '258'
+tur 257 --fast|1|vrxctl: unknown option --fast
+cache 257 maybe|1|vrxctl: expected on or off, got 'maybe'
+frobnicate|1|vrxctl: unknown command frobnicate
+TABLE
+  run tur +257
+  expect_stderr $'vrxctl: not a tag: \'+257\' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)\nusage: vrxctl tur TAG\n'
+  # The largest tag is a tag: the engine, not the parser, says it is unknown.
+  run tur 0xFFFFFFFF
+  expect_status 6
+  ;;
+help)
+  run --help
+  expect_status 0
+  expect_line "$out" '^usage: vrxctl \[OPTIONS\] COMMAND \[ARGUMENTS\]$'
+  expect_line "$out" '^  format TAG \[--yes\] \[--force\] \[--no-wait\] +low-level format'
+  expect_line "$out" '^  6  not found'
+  expect_stderr ''
+  run help tur
+  page=$(cat "$out")
+  expect_line "$out" '^  vrxctl tur 257$'
+  for form in "tur --help" "tur -h" "-h tur" "tur 257 --help"; do
+    # shellcheck disable=SC2086
+    run $form
+    expect_status 0
+    [ "$(cat "$out")" = "$page" ] || fail "vrxctl $form is not the page of help tur"
+  done
   ;;
 no-bridge)
   run --bridge /nonexistent/libvrxbridge.so status
   expect_status 2
-  [ -s "$err" ] || fail "no message on standard error"
+  expect_stderr $'vrxctl: bridge library not found: /nonexistent/libvrxbridge.so\n'
   ;;
 no-engine)
+  # nInit answers 2: vrxctl says which registry file and which engine path the bridge tried.
+  lead='vrxctl: engine not loaded, and the controller driver is not installed: the registry file'
+  key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\vrxmgr.exe'
   VRX_REGISTRY_FILE=/nonexistent.reg run status
   expect_status 3
-  [ -s "$err" ] || fail "no message on standard error"
+  expect_stderr "$lead /nonexistent.reg (VRX_REGISTRY_FILE) does not exist"$'\n'
+  printf 'REGEDIT4\n' >"$work/none.reg"
+  VRX_REGISTRY_FILE=$work/none.reg run status
+  expect_status 3
+  expect_stderr "$lead $work/none.reg (VRX_REGISTRY_FILE) sets no \"Path\" under [$key]"$'\n'
+  mkdir "$work/engine"
+  printf 'REGEDIT4\n\n[%s]\n"Path"="%s"\n' "$key" "$work/engine" >"$work/app.reg"
+  VRX_REGISTRY_FILE=$work/app.reg run status
+  expect_status 3
+  expect_stderr $'Cannot find a valid Engine signature\n'"$lead $work/app.reg (VRX_REGISTRY_FILE) led to $work/engine/vrxeng32.dll, which does not exist"$'\n'
+  expect_stdout ''
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

@@ -153,11 +153,12 @@ TEST_F(DeviceOperationTest, FailAndOptimizeChangeTheDriveAndItsArray) {
     {
         const DevInfoRef member = Stored();
         EXPECT_EQ(member.Int("devMainStatus"), 4);
+        EXPECT_EQ(member.Int("devStatus"), 3);
         EXPECT_FALSE(member.Bool("isOptimal"));
     }
-    // The RAID 5 array over it is degraded now.
+    // The RAID 5 array over it is degraded now: still working.
     ASSERT_TRUE(GetDevInfo(384));
-    EXPECT_EQ(Stored().Int("devStatus"), 4);
+    EXPECT_EQ(Stored().Int("devStatus"), 1);
     EXPECT_FALSE(Stored().Bool("isOptimal"));
 
     ASSERT_TRUE(Optimize(259));

@@ -87,7 +87,7 @@ TEST_F(SimConnectionTest, CallLogHoldsInputReplyAndStatus) {
     ASSERT_EQ(call.inputLength, 1u);
     EXPECT_EQ(call.input[0], 3);
     ASSERT_EQ(vrxsim_call_at(1, &call), 1);
-    EXPECT_EQ(Bytes(call.reply, call.reply + call.replyLength), (Bytes{3, 0x40, 4, 1}));
+    EXPECT_EQ(Bytes(call.reply, call.reply + call.replyLength), (Bytes{2, 0x40, 4, 3}));
     EXPECT_EQ(vrxsim_call_at(2, &call), 0);
 }
 
@@ -235,12 +235,12 @@ using SimDeviceStateTest = SimTest;
 TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt) {
     const size_t events = vrxsim_event_count();
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_1, {3}).status, 0u);
-    EXPECT_EQ(send(MSG_UPDATE_STATUS, MEMBER_1).bytes, (Bytes{3, 0x40, 4, 1}));
-    EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{2, 0x20, 4, 6}));
+    EXPECT_EQ(send(MSG_UPDATE_STATUS, MEMBER_1).bytes, (Bytes{2, 0x40, 4, 3}));
+    EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{3, 0x20, 4, 4}));
     EXPECT_EQ(vrxsim_event_count(), events + 2);  // the disk and the array
 
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_2, {3}).status, 0u);
-    EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{3, 0x20, 4, 4}));
+    EXPECT_EQ(send(MSG_UPDATE_STATUS, ARRAY_RAID5).bytes, (Bytes{2, 0x20, 4, 2}));
 
     send(MSG_SET_DEVICE_STATE, MEMBER_1, {0});
     send(MSG_SET_DEVICE_STATE, MEMBER_2, {0});

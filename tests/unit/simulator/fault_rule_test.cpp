@@ -93,7 +93,7 @@ TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler) {
     EXPECT_EQ(send(MSG_SET_DEVICE_STATE, DISK_2GB, {3}).status, 0x80000009u);
     uint8_t status[4] = {};
     vrxsim_device_status(DISK_2GB, status);
-    EXPECT_EQ(status[0], 3) << "the real handler ran";
+    EXPECT_EQ(status[0], 2) << "the real handler ran";
 }
 
 TEST_F(SimFaultInjectionTest, RawReplyAnswersItsBytesWithinCapacityAndLeavesTheState) {

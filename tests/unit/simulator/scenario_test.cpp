@@ -95,7 +95,7 @@ TEST_F(SimScenarioTest, RefusedScenarioLeavesThePreviousState) {
     EXPECT_FALSE(loadError(R"({ "version": 9 })").empty());
     uint8_t status[4] = {};
     ASSERT_EQ(vrxsim_device_status(DISK_2GB, status), 1);
-    EXPECT_EQ(status[0], 3);
+    EXPECT_EQ(status[0], 2);
 }
 
 TEST_F(SimScenarioTest, FileErrorsNameTheFile) {

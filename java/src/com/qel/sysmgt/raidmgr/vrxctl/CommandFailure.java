@@ -1,12 +1,25 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-/** Ends vrxctl with a message on stderr and an exit code. */
+/** Ends a command with a message on stderr and one of vrxctl's exit codes. */
 final class CommandFailure extends Exception {
     static final int USAGE = 1;
     static final int BRIDGE = 2;
     static final int ENGINE = 3;
     static final int CONNECT = 4;
     static final int OPERATION = 5;
+    static final int NOT_FOUND = 6;
+
+    /** The exit codes as `vrxctl --help` lists them. */
+    static final String EXIT_CODES = """
+            exit status:
+              0  the command did what it says
+              1  usage: a wrong argument or option, or a confirmation (--yes, --force) missing
+              2  the bridge library cannot be loaded
+              3  the engine cannot be started
+              4  the engine refuses the connection
+              5  the operation failed: the engine refused it or the device is not ready
+              6  not found: no object has the tag given
+            """;
 
     private static final long serialVersionUID = 1L;
 
@@ -23,5 +36,9 @@ final class CommandFailure extends Exception {
 
     static CommandFailure operation(String message) {
         return new CommandFailure(OPERATION, message);
+    }
+
+    static CommandFailure notFound(String message) {
+        return new CommandFailure(NOT_FOUND, message);
     }
 }

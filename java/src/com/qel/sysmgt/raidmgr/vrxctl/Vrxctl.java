@@ -1,63 +1,74 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
+import java.io.BufferedReader;
+import java.io.InputStreamReader;
 import java.io.PrintStream;
-import java.nio.file.Files;
-import java.nio.file.Path;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 
 /**
- * vrxctl: loads the bridge, starts the engine, connects, runs one subcommand and disconnects.
- * Results go to stdout; traces, failure texts and errors to stderr.
+ * vrxctl: reads the global options (before or after the command), runs one command and turns its
+ * failure into a message on stderr and an exit code. The engine is started and connected only for
+ * commands that need it.
  */
 public final class Vrxctl {
-    static final String BRIDGE_PROPERTY = "vrx.bridge";
-    static final String BRIDGE_VARIABLE = "VRX_BRIDGE";
+    static final String VERSION_PROPERTY = "vrxctl.version";
 
-    private final PrintStream out;
-    private final PrintStream err;
-    private final MarloDataProc bridge = new MarloDataProc();
-    private final Commands commands;
+    /** The options every command takes, wherever they stand. */
+    private static final class Globals {
+        boolean json;
+        boolean trace;
+        boolean verbose;
+        boolean help;
+        boolean version;
+        String bridge;
+    }
 
-    private String bridgePath;
-    private boolean trace;
+    private final CommandTable commands = Commands.all();
+    private final Call.Context context;
 
-    Vrxctl(PrintStream out, PrintStream err) {
-        this.out = out;
-        this.err = err;
-        this.commands = new Commands(bridge, out);
+    Vrxctl(Call.Context context) {
+        this.context = context;
     }
 
     public static void main(String[] args) {
-        System.exit(new Vrxctl(System.out, System.err).run(args));
+        BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
+        Session session = new Session(System.err);
+        int status;
+        try (session) {
+            status = new Vrxctl(new Call.Context(session, System.out, System.err, in, Terminal.fromLauncher(), ""))
+                    .run(List.of(args));
+        }
+        System.out.flush();
+        System.exit(status);
     }
 
-    /** Runs one invocation; the result is the process exit code. */
-    int run(String[] args) {
-        if (List.of(args).equals(List.of("--help"))) {
-            out.print(usage());
-            return 0;
-        }
+    static String version() {
+        return System.getProperty(VERSION_PROPERTY, "unknown");
+    }
+
+    CommandTable commands() {
+        return commands;
+    }
+
+    /** Runs one command line; the result is its exit status. */
+    int run(List<String> args) {
+        PrintStream err = context.err();
+        String commandName = null;
         try {
-            Commands.Action action = parse(List.of(args));
-            loadBridge();
-            startEngine();
-            connect();
-            try {
-                action.run();
-            } finally {
-                bridge.nDisconnect();
-            }
-            return 0;
+            List<String> rest = new ArrayList<>();
+            Globals globals = readGlobals(args, rest);
+            commandName = rest.isEmpty() ? null : rest.get(0);
+            return dispatch(globals, rest);
         } catch (CommandFailure failure) {
-            err.println("vrxctl: " + failure.getMessage());
+            err.println("vrxctl: " + context.where() + failure.getMessage());
             if (failure.exitCode == CommandFailure.USAGE) {
-                err.print(usage());
+                err.println("usage: " + usageLine(commandName));
             }
             return failure.exitCode;
         } catch (UnsatisfiedLinkError missing) {
-            err.println("vrxctl: the bridge lacks a native method: " + missing.getMessage());
+            err.println("vrxctl: " + context.where() + "the bridge lacks a native method: " + missing.getMessage());
             return CommandFailure.BRIDGE;
         } catch (InterruptedException interrupted) {
             err.println("vrxctl: interrupted");
@@ -66,103 +77,75 @@ public final class Vrxctl {
         }
     }
 
-    /** Reads the options, then the subcommand and its arguments. */
-    private Commands.Action parse(List<String> args) throws CommandFailure {
-        List<String> rest = new ArrayList<>(args);
-        while (!rest.isEmpty() && rest.get(0).startsWith("--")) {
-            String option = rest.remove(0);
-            switch (option) {
-                case "--trace" -> trace = true;
-                case "--bridge" -> bridgePath = optionValue(option, rest);
-                default -> throw CommandFailure.usage("unknown option: " + option);
-            }
+    private int dispatch(Globals globals, List<String> rest) throws CommandFailure, InterruptedException {
+        if (globals.version) {
+            rest.clear();
+            rest.add("version");
         }
-        String name = rest.isEmpty() ? "status" : rest.remove(0);
-        return commands.parse(name, rest);
-    }
-
-    private static String optionValue(String option, List<String> rest) throws CommandFailure {
         if (rest.isEmpty()) {
-            throw CommandFailure.usage(option + " needs a value");
-        }
-        return rest.remove(0);
-    }
-
-    /** The bridge named by --bridge, else the system property, else the environment. */
-    private void loadBridge() throws CommandFailure {
-        String named = firstSet(bridgePath, System.getProperty(BRIDGE_PROPERTY), System.getenv(BRIDGE_VARIABLE));
-        if (named == null) {
-            throw new CommandFailure(CommandFailure.BRIDGE, "no bridge library given: use --bridge PATH, -D"
-                    + BRIDGE_PROPERTY + "=PATH or " + BRIDGE_VARIABLE);
-        }
-        Path path = Path.of(named).toAbsolutePath();
-        if (!Files.isRegularFile(path)) {
-            throw new CommandFailure(CommandFailure.BRIDGE, "bridge library not found: " + path);
-        }
-        try {
-            System.load(path.toString());
-        } catch (UnsatisfiedLinkError e) {
-            throw new CommandFailure(CommandFailure.BRIDGE, "cannot load the bridge " + path + ": " + e.getMessage());
-        }
-    }
-
-    private static String firstSet(String... candidates) {
-        for (String candidate : candidates) {
-            if (candidate != null && !candidate.isEmpty()) {
-                return candidate;
+            if (globals.help) {
+                context.out().print(Help.overview(commands));
+                return 0;
+            } else {
+                throw CommandFailure.usage("no command given (vrxctl --help lists them)");
             }
         }
-        return null;
-    }
-
-    /** nInit, showing the start-up texts as they arrive. */
-    private void startEngine() throws CommandFailure {
-        bridge.setListener(new MarloDataProc.Listener() {
-            @Override
-            public void trace(String text) {
-                err.println("trace: " + text);
-            }
-
-            @Override
-            public void log(MarloDataProc.LogLine line) {
-                (line.failure() ? err : out).println(line.text());
-            }
-
-            @Override
-            public void versionMismatch(String engineVersion) {
-                err.println("Engine version " + engineVersion + " is not supported by this bridge");
-            }
-        });
-        int result = bridge.nInit(trace);
-        if (result != 0) {
-            throw new CommandFailure(CommandFailure.ENGINE, initFailure(result));
+        String name = rest.remove(0);
+        CommandTable.Command command = commands.find(name);
+        if (command == null) {
+            throw CommandFailure.usage(name.startsWith("-") ? "unknown option " + name : "unknown command " + name);
         }
-    }
-
-    private static String initFailure(int result) {
-        return switch (result) {
-            case 1 -> "engine not loaded (the controller driver is installed)";
-            case 2 -> "engine not loaded, and the controller driver is not installed";
-            case 3 -> "engine rejected: version not accepted or its entry point missing";
-            default -> "engine start-up failed with result " + result;
-        };
-    }
-
-    private void connect() throws CommandFailure {
-        if (!bridge.nConnect()) {
-            throw new CommandFailure(CommandFailure.CONNECT, "cannot connect to the engine");
+        if (globals.help) {
+            context.out().print(Help.command(command));
+            return 0;
         }
-        out.println("Engine connected");
+        Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
+        context.session().show(globals.trace, globals.verbose);
+        if (command.needsEngine()) {
+            call.bridge();
+        }
+        command.handler().run(call);
+        return 0;
     }
 
-    private String usage() {
-        return "usage: vrxctl [--trace] [--bridge PATH] [COMMAND [ARGUMENTS]]\n"
-                + "       vrxctl --help\n"
-                + "  TAG is a device tag in decimal or 0x hexadecimal. The bridge library is --bridge PATH,\n"
-                + "  else the system property " + BRIDGE_PROPERTY + ", else the environment variable "
-                + BRIDGE_VARIABLE + ".\n"
-                + "commands:\n" + commands.summary()
-                + "exit codes: 0 done, 1 usage, 2 bridge not loaded, 3 engine not started, 4 not connected,\n"
-                + "  5 command failed\n";
+    /** Takes the global options out of args (up to a "--") and leaves the rest, in order, in rest. */
+    private Globals readGlobals(List<String> args, List<String> rest) throws CommandFailure {
+        Globals globals = new Globals();
+        for (int i = 0; i < args.size(); i++) {
+            String argument = args.get(i);
+            switch (argument) {
+                case "--json" -> globals.json = true;
+                case "--trace" -> globals.trace = true;
+                case "-v", "--verbose" -> globals.verbose = true;
+                case "-h", "--help" -> globals.help = true;
+                case "--version" -> globals.version = true;
+                case "--bridge" -> {
+                    if (++i >= args.size()) {
+                        throw CommandFailure.usage("--bridge needs a value");
+                    }
+                    globals.bridge = args.get(i);
+                }
+                case "--" -> {
+                    rest.addAll(args.subList(i, args.size()));
+                    i = args.size();
+                }
+                default -> {
+                    if (argument.startsWith("--bridge=")) {
+                        globals.bridge = argument.substring("--bridge=".length());
+                    } else {
+                        rest.add(argument);
+                    }
+                }
+            }
+        }
+        if (globals.bridge != null) {
+            context.session().useBridge(globals.bridge);
+        }
+        return globals;
+    }
+
+    private String usageLine(String commandName) {
+        CommandTable.Command command = commandName == null ? null : commands.find(commandName);
+        return command != null ? command.usageLine() : Help.USAGE;
     }
 }

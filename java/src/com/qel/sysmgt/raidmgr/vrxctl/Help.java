@@ -1,0 +1,45 @@
+package com.qel.sysmgt.raidmgr.vrxctl;
+
+/** The help texts: the overview of `vrxctl --help` and the page of `vrxctl COMMAND --help`. */
+final class Help {
+    static final String USAGE = "vrxctl [OPTIONS] COMMAND [ARGUMENTS]";
+
+    private static final String OPTIONS = """
+            options (before or after the command):
+              --json          answer with one JSON document on stdout
+              --trace         show the bridge's traces on stderr
+              -v, --verbose   show the engine's start-up lines on stderr
+              --bridge PATH   the bridge library (else -Dvrx.bridge=PATH, else VRX_BRIDGE)
+              --version       the versions of vrxctl, the bridge and the engine
+              -h, --help      this text; with a command, that command's page
+            """;
+
+    private static final String NOTES = """
+            TAG is an engine tag in decimal or 0x hexadecimal, 1 to 0xFFFFFFFF.
+            Destructive commands ask on a terminal and need --yes otherwise; protected disks and disks
+            holding a partition also need --force. The answer goes to stdout; progress, warnings and
+            errors go to stderr.
+            """;
+
+    private Help() {
+    }
+
+    static String overview(CommandTable commands) {
+        int width = commands.all().stream().mapToInt(c -> callText(c).length()).max().orElse(0);
+        StringBuilder text = new StringBuilder("usage: " + USAGE + "\n\ncommands:\n");
+        for (CommandTable.Command command : commands.all()) {
+            text.append(String.format("  %-" + width + "s  %s%n", callText(command), command.summary()));
+        }
+        return text.append('\n').append(OPTIONS).append('\n').append(NOTES).append('\n')
+                .append(CommandFailure.EXIT_CODES).toString();
+    }
+
+    static String command(CommandTable.Command command) {
+        return "usage: " + command.usageLine() + "\n\n" + command.summary() + "\n\nexample:\n  " + command.example()
+                + "\n\nThe global options (vrxctl --help) apply too.\n";
+    }
+
+    private static String callText(CommandTable.Command command) {
+        return (command.name() + " " + command.usage()).trim();
+    }
+}

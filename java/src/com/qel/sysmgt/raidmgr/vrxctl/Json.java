@@ -1,0 +1,110 @@
+package com.qel.sysmgt.raidmgr.vrxctl;
+
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * The JSON documents of --json: objects keep their fields in insertion order; values are strings,
+ * integral numbers, booleans, null, lists and nested objects.
+ */
+final class Json {
+    private static final String INDENT = "  ";
+
+    private Json() {
+    }
+
+    /** A JSON object, filled with put. */
+    static final class Obj {
+        private final Map<String, Object> fields = new LinkedHashMap<>();
+
+        Obj put(String name, Object value) {
+            fields.put(name, value);
+            return this;
+        }
+
+        Object get(String name) {
+            return fields.get(name);
+        }
+    }
+
+    static Obj object() {
+        return new Obj();
+    }
+
+    /** The document as indented text, without a final newline. */
+    static String write(Object value) {
+        StringBuilder text = new StringBuilder();
+        write(text, value, "");
+        return text.toString();
+    }
+
+    private static void write(StringBuilder text, Object value, String indent) {
+        if (value == null || value instanceof Boolean || value instanceof Integer || value instanceof Long
+                || value instanceof Short || value instanceof Byte) {
+            text.append(value);
+        } else if (value instanceof String string) {
+            quote(text, string);
+        } else if (value instanceof Obj object) {
+            writeObject(text, object, indent);
+        } else if (value instanceof List<?> list) {
+            writeList(text, list, indent);
+        } else {
+            throw new IllegalArgumentException("no JSON form for " + value.getClass().getName());
+        }
+    }
+
+    private static void writeObject(StringBuilder text, Obj object, String indent) {
+        if (object.fields.isEmpty()) {
+            text.append("{}");
+            return;
+        }
+        String inner = indent + INDENT;
+        String separator = "{\n";
+        for (Map.Entry<String, Object> field : object.fields.entrySet()) {
+            text.append(separator).append(inner);
+            quote(text, field.getKey());
+            text.append(": ");
+            write(text, field.getValue(), inner);
+            separator = ",\n";
+        }
+        text.append('\n').append(indent).append('}');
+    }
+
+    private static void writeList(StringBuilder text, List<?> list, String indent) {
+        if (list.isEmpty()) {
+            text.append("[]");
+            return;
+        }
+        String inner = indent + INDENT;
+        String separator = "[\n";
+        for (Object element : list) {
+            text.append(separator).append(inner);
+            write(text, element, inner);
+            separator = ",\n";
+        }
+        text.append('\n').append(indent).append(']');
+    }
+
+    private static void quote(StringBuilder text, String string) {
+        text.append('"');
+        for (int i = 0; i < string.length(); i++) {
+            char c = string.charAt(i);
+            switch (c) {
+                case '"' -> text.append("\\\"");
+                case '\\' -> text.append("\\\\");
+                case '\n' -> text.append("\\n");
+                case '\r' -> text.append("\\r");
+                case '\t' -> text.append("\\t");
+                default -> {
+                    if (c < 0x20) {
+                        text.append(String.format("\\u%04x", (int) c));
+                    } else {
+                        text.append(c);
+                    }
+                }
+            }
+        }
+        text.append('"');
+    }
+}
