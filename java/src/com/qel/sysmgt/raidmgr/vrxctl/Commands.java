@@ -13,6 +13,7 @@ final class Commands {
         SessionCommands.register(table);
         ShellCommand.register(table);
         DeviceCommands.register(table);
+        ArrayCommands.register(table);
         return table;
     }
 }
