@@ -174,8 +174,9 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
         // The caching page is asked for only when the geometry page could be read.
         if (geometryRead) cache = QueryCache(env, self, tag);
     }
-    // The fields are set in the order of the DevInfo contract, which these steps continue one
-    // after another: keep each setter's order, and the setters in this order.
+    // DevInfo's fields are set in the contract's order: the status fields above, then these five
+    // steps, each going on where the one before stopped. Keep the order inside each setter and
+    // the order of the setters.
     SetIdentity(fields, r);
     SetMedium(fields, r, inquiry, geometry, cache);
     SetBusAndRaid(fields, r, cache);

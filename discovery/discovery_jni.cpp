@@ -46,13 +46,10 @@ bool PutTagsIntoList(JNIEnv* env, jobject self) {
         Trace(env, self, "JNI.putTagsIntoList(): Unable to find java class 'com.vrx.demo.enjin.Enjin'.");
         return false;
     }
-    const jfieldID field = env->GetFieldID(cls.get(), "list", "[I");
-    if (field == nullptr) {
-        DescribeAndClearException(env);
+    if (!StoreInfo(env, self, cls.get(), "list", "[I", list.get())) {
         Trace(env, self, "JNI.putTagsIntoList(): Unable to find field 'list' of type [I.");
         return false;
     }
-    env->SetObjectField(self, field, list.get());
     return true;
 }
 

@@ -180,9 +180,9 @@ bool FailWithEmpty(char* dest, size_t room) {
 // As the registry does it: the whole text (and its tail) with a terminator, never a part of it.
 bool CopyWithTerminator(std::string_view text, char* dest, size_t room, std::string_view tail = {}) {
     if (text.size() + tail.size() >= room) return FailWithEmpty(dest, room);
-    std::memcpy(dest, text.data(), text.size());
-    std::memcpy(dest + text.size(), tail.data(), tail.size());
-    dest[text.size() + tail.size()] = '\0';
+    char* end = std::copy(text.begin(), text.end(), dest);
+    end = std::copy(tail.begin(), tail.end(), end);
+    *end = '\0';
     return true;
 }
 

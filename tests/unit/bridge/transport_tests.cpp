@@ -2,10 +2,12 @@
 // entry bound in place of a real engine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "engine_connection.h"
+#include "pass_through.h"
 
 namespace vrx {
 namespace {
@@ -237,6 +239,29 @@ TEST_F(ConnectionTest, SendForTagsFailsOnlyOnBit31) {
     EXPECT_EQ(connection.SendForTags(MSG_ID_PHYSICALS, 0), 0x80000003u);
     EXPECT_EQ(connection.tags().count(), 2);
     EXPECT_EQ(connection.tags().currentTag(), 1u);
+}
+
+TEST_F(ConnectionTest, PassThruRequestsCarryDirectionLengthPaddedCommandAndData) {
+    using Bytes = std::vector<uint8_t>;
+    EXPECT_EQ(SendPassThru(0x102, kDataIn, 64, {0x12, 0x00, 0x00, 0x00, 0x40}), 0u);
+    const std::array<uint8_t, 3> data = {0xA1, 0xA2, 0xA3};
+    EXPECT_EQ(SendPassThru(0x103, {0x1D, 0x10, 0x00, 0x00, 0x03}, ByteView(data)), 0u);
+    // A command block longer than 12 bytes is cut.
+    EXPECT_EQ(SendPassThru(0x104, kNoData, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), 0u);
+    ASSERT_EQ(calls.size(), 3u);
+    for (const Call& call : calls) EXPECT_EQ(call.message, uint32_t{MSG_SCSI_PASS_THRU});
+    EXPECT_EQ(calls[0].tag, 0x102u);
+    EXPECT_EQ(calls[0].input, (Bytes{0x80, 0, 64, 0, 0, 0, 0x12, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(calls[1].input, (Bytes{0x40, 0, 3, 0, 0, 0, 0x1D, 0x10, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0xA1, 0xA2, 0xA3}));
+    EXPECT_EQ(calls[2].input, (Bytes{0x80, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+
+    // Data that does not fit the to-engine buffer behind the 18-byte block is never sent cut.
+    const std::vector<uint8_t> tooLong(1024 - 18 + 1, 0x55);
+    EXPECT_EQ(SendPassThru(0x105, {0x3B}, ByteView(tooLong)), kBridgeFailure);
+    EXPECT_EQ(calls.size(), 3u);
+    const std::vector<uint8_t> filling(1024 - 18, 0x55);
+    EXPECT_EQ(SendPassThru(0x105, {0x3B}, ByteView(filling)), 0u);
+    EXPECT_EQ(calls.size(), 4u);
 }
 
 TEST(UnboundEngineTest, ReportsOnStandardErrorAndAnswers36) {

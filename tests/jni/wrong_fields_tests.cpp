@@ -1,5 +1,5 @@
-// A host class whose devInfo and sysInfo fields have other types: nothing can be stored, so the
-// methods answer false.
+// A host class whose `list`, `devInfo` and `sysInfo` fields have other types: the methods that
+// store into them answer false, with the NoSuchFieldError described and cleared.
 #include <functional>
 #include <string>
 
@@ -9,9 +9,21 @@
 namespace vrxtest {
 namespace {
 
-class WrongInfoFieldTest : public BridgeTest {};
+class WrongFieldTest : public BridgeTest {};
 
-TEST_F(WrongInfoFieldTest, NoInformationIsStoredAndTheMethodsAnswerFalse) {
+TEST_F(WrongFieldTest, TheListIsNotStoredAndNoExceptionIsLeft) {
+    StartConnected();
+    const CapturedStderr stderrText;
+    EXPECT_FALSE(proc().Bool("nIdPhysicals", "(IZZ)Z", jint{0}, JNI_FALSE, JNI_FALSE));
+    ExpectNoException();
+    EXPECT_NE(stderrText.Text().find("NoSuchFieldError: com.qel.sysmgt.raidmgr.dataproc.MarloDataProc.list"),
+              std::string::npos);
+    EXPECT_EQ(proc().Traces(),
+              std::vector<std::string>{"JNI.putTagsIntoList(): Unable to find field 'list' of type [I."});
+    proc().Disconnect();
+}
+
+TEST_F(WrongFieldTest, NoInformationIsStoredAndTheMethodsAnswerFalse) {
     StartConnected();
     struct Case {
         const char* field;

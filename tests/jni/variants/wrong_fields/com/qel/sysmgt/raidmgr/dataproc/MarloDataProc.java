@@ -3,12 +3,14 @@ package com.qel.sysmgt.raidmgr.dataproc;
 import java.util.ArrayList;
 import java.util.List;
 
-/** A host whose list field is not an int[]: the lists of tags cannot be stored. */
+/** A host whose list, devInfo and sysInfo fields have other types: nothing can be stored in them. */
 public class MarloDataProc {
     public record LogLine(String text, boolean failure) {
     }
 
     public long[] list;
+    public Object devInfo;
+    public String sysInfo;
     public final List<String> traces = new ArrayList<>();
     public final List<LogLine> logLines = new ArrayList<>();
     public final List<String> versionMismatches = new ArrayList<>();
@@ -29,4 +31,6 @@ public class MarloDataProc {
     public native boolean nConnect();
     public native int nDisconnect();
     public native boolean nIdPhysicals(int tag, boolean all, boolean rescan);
+    public native boolean nGetDevInfo(int tag);
+    public native boolean nGetSysInfo();
 }
