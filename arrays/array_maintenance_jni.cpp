@@ -53,18 +53,38 @@ bool Refused(JNIEnv* env, jobject self, const char* method, const char* reason) 
     return true;
 }
 
-// Element 1 + i of a spare list; false (exception described, copy failure traced) when it cannot
-// be copied.
-bool SpareTag(JNIEnv* env, jobject self, jlongArray spares, int32_t i, const char* copyFailure, EngineTag& tag) {
-    jlong value = 0;
-    if (!ReadLongs(env, spares, 1 + i, std::span<jlong>(&value, 1))) {
-        DescribeAndClearException(env);
-        Trace(env, self, copyFailure);
-        return false;
+// The argument of both spare methods: element 0 the count c, then c tags, read one at a time.
+class SpareList {
+public:
+    SpareList(JNIEnv* env, jobject self, jlongArray spares, const char* method, const char* copyFailure)
+        : env_(env), self_(self), spares_(spares), method_(method), copyFailure_(copyFailure) {}
+
+    // False (traced) when the list is missing, cannot be read or holds fewer tags than its count.
+    bool Take() {
+        if (!TakeHead(env_, self_, spares_, method_, "spares", copyFailure_, head_)) return false;
+        return !Refused(env_, self_, method_, CheckTagListRequest(head_.length, count()));
     }
-    tag = Low32(value);
-    return true;
-}
+    int32_t count() const { return head_.Signed(0); }
+    // Element 1 + i; false (exception described, copy failure traced) when it cannot be copied.
+    bool Tag(int32_t i, EngineTag& tag) const {
+        jlong value = 0;
+        if (!ReadLongs(env_, spares_, 1 + i, std::span<jlong>(&value, 1))) {
+            DescribeAndClearException(env_);
+            Trace(env_, self_, copyFailure_);
+            return false;
+        }
+        tag = Low32(value);
+        return true;
+    }
+
+private:
+    JNIEnv* env_;
+    jobject self_;
+    jlongArray spares_;
+    const char* method_;
+    const char* copyFailure_;
+    RequestHead<1> head_;
+};
 
 }  // namespace
 
@@ -123,17 +143,15 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDelet
 // spares: 0 the count c, then c disk tags; each becomes a hot spare object of its own.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAssignGlobalSpares(
     JNIEnv* env, jobject self, jint tag, jlongArray spares) noexcept {
-    constexpr const char* kMethod = "JNI.nAssignGlobalSpares()";
-    constexpr const char* kCopyFailure = "JNI.nAssignGlobalSpares(): Caught exception...GetLongArrayRegion.";
-    RequestHead<1> head;
-    if (!TakeHead(env, self, spares, kMethod, "spares", kCopyFailure, head)) return kSparesUnreadable;
-    const int32_t count = head.Signed(0);
-    if (Refused(env, self, kMethod, CheckTagListRequest(head.length, count))) return kSparesUnreadable;
+    SpareList list(env, self, spares, "JNI.nAssignGlobalSpares()",
+                   "JNI.nAssignGlobalSpares(): Caught exception...GetLongArrayRegion.");
+    if (!list.Take()) return kSparesUnreadable;
+    const int32_t count = list.count();
 
     EngineStatus status = 0;
     for (int32_t i = 0; i < count && status == 0; ++i) {
         EngineTag disk = 0;
-        if (!SpareTag(env, self, spares, i, kCopyFailure, disk)) return kSparesUnreadable;
+        if (!list.Tag(i, disk)) return kSparesUnreadable;
         eng.Reset();
         InsertRaidDefinition({raid::kHotSpare, 0, 0});
         TraceFormat(env, self, "JNI.nAssignGlobalSpares(): adding disk %d as spare", static_cast<int32_t>(disk));
@@ -148,17 +166,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAssig
 // Every delete is tried; the last failing status wins, and then no commit is sent.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRemoveGlobalSpares(
     JNIEnv* env, jobject self, jint, jlongArray spares) noexcept {
-    constexpr const char* kMethod = "JNI.nRemoveGlobalSpares()";
-    constexpr const char* kCopyFailure = "JNI.nRemoveGlobalSpares(): Caught exception...GetLongArrayRegion.";
-    RequestHead<1> head;
-    if (!TakeHead(env, self, spares, kMethod, "spares", kCopyFailure, head)) return kSparesUnreadable;
-    const int32_t count = head.Signed(0);
-    if (Refused(env, self, kMethod, CheckTagListRequest(head.length, count))) return kSparesUnreadable;
+    SpareList list(env, self, spares, "JNI.nRemoveGlobalSpares()",
+                   "JNI.nRemoveGlobalSpares(): Caught exception...GetLongArrayRegion.");
+    if (!list.Take()) return kSparesUnreadable;
 
     EngineStatus failure = 0;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < list.count(); ++i) {
         EngineTag spare = 0;
-        if (!SpareTag(env, self, spares, i, kCopyFailure, spare)) return kSparesUnreadable;
+        if (!list.Tag(i, spare)) return kSparesUnreadable;
         eng.Reset();
         if (const EngineStatus status = eng.Send(MSG_RAID_DELETE, spare); status != 0) failure = status;
     }

@@ -146,8 +146,8 @@ TEST_F(ArrayCreationTest, Raid10OfFiveDisksLeavesTheLastOut) {
     ASSERT_TRUE(result);
     const std::vector<EngineCall> calls = sim().Calls();
     ASSERT_GE(calls.size(), 3u);
-    const auto mirror1 = static_cast<jint>(calls[0].reply.at(0) | calls[0].reply.at(1) << 8);
-    const auto mirror2 = static_cast<jint>(calls[1].reply.at(0) | calls[1].reply.at(1) << 8);
+    const auto mirror1 = NewTagOf(calls[0]);
+    const auto mirror2 = NewTagOf(calls[1]);
     const auto top = static_cast<uint32_t>((*result)[1]);
     EXPECT_EQ((*result)[0], 0);
     const Bytes topRequest = RaidRequest(0, 0, 128, {mirror1, mirror2});
@@ -226,7 +226,7 @@ TEST_F(ArrayCreationTest, AFailedSubArrayTakesTheEarlierOnesAway) {
     ASSERT_TRUE(result);
     const std::vector<EngineCall> calls = sim().Calls();
     ASSERT_EQ(calls.size(), 3u);
-    const jint mirror1 = static_cast<jint>(calls[0].reply.at(0) | calls[0].reply.at(1) << 8);
+    const jint mirror1 = NewTagOf(calls[0]);
     EXPECT_EQ(*result, (std::vector<jlong>{0x50, mirror1}));
     EXPECT_EQ(Messages(), (std::vector<uint32_t>{kRaidNew, kRaidNew, kRaidDelete}));
     EXPECT_EQ(calls[2].tag, static_cast<uint32_t>(mirror1));
@@ -241,7 +241,7 @@ TEST_F(ArrayCreationTest, AFailedTopLevelTakesEverySubArrayAway) {
     ASSERT_TRUE(result);
     const std::vector<EngineCall> calls = sim().Calls();
     ASSERT_EQ(calls.size(), 5u);
-    const jint second = static_cast<jint>(calls[1].reply.at(0) | calls[1].reply.at(1) << 8);
+    const jint second = NewTagOf(calls[1]);
     EXPECT_EQ(*result, (std::vector<jlong>{0x51, second}));
     EXPECT_EQ(Messages(), (std::vector<uint32_t>{kRaidNew, kRaidNew, kRaidNew, kRaidDelete, kRaidDelete}));
     EXPECT_FALSE(Exists(second));

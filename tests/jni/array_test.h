@@ -120,6 +120,13 @@ protected:
     }
     bool Exists(jint tag) { return proc().Bool("nValidateContainer", "(I)Z", tag); }
 
+    // The tag a MSG_RAID_NEW call answered.
+    static jint NewTagOf(const EngineCall& call) {
+        return call.reply.size() < 4 ? 0
+                                     : static_cast<jint>(call.reply[0] | call.reply[1] << 8 | call.reply[2] << 16 |
+                                                         static_cast<uint32_t>(call.reply[3]) << 24);
+    }
+
     // The messages sent, in order.
     static std::vector<uint32_t> Messages() {
         std::vector<uint32_t> messages;
