@@ -26,7 +26,6 @@ constexpr jsize kFirstDisk = kHeadSize;
 struct CreationTexts {
     const char* method;
     const char* copyFailure;
-    const char* addingDisk;
     const char* callingNew;
     const char* settingName;  // the name follows the text
     const char* status;
@@ -37,7 +36,6 @@ struct CreationTexts {
 constexpr CreationTexts kArrayTexts = {
     "JNI.nCreateArray()",
     "JNI.nCreateArray(): Caught exception...GetLongArrayRegion.",
-    "JNI.nCreateArray(): adding disk %d to array",
     "JNI.nCreateArray(): calling MSG_RAID_NEW. Raid type is %d",
     "JNI.nCreatArray(): setting array name to ",
     "JNI.nCreatArray(): create array status is 0x%x",
@@ -163,7 +161,7 @@ jlongArray CreateArray(JNIEnv* env, jobject self, jlongArray params, jobjectArra
     InsertRaidDefinition({static_cast<uint16_t>(head.Unsigned(kLevel)), head.Unsigned(kSize),
                           level == raid::kMirror ? raid::kMirrorStripeSize : EngineStripeSize(head.Unsigned(kStripe))});
     for (const jlong disk : members) {
-        TraceFormat(env, self, kArrayTexts.addingDisk, SignedLow32(disk));
+        TraceFormat(env, self, "JNI.nCreateArray(): adding disk %d to array", SignedLow32(disk));
         InsertRaidComponent(Low32(disk));
     }
     TraceFormat(env, self, kArrayTexts.callingNew, level);
@@ -192,7 +190,7 @@ struct NestedKind {
 };
 
 constexpr NestedKind kRaid10 = {
-    {"JNI.nCreateRAID10()", "JNI.nCreateRAID10(): Caught exception...GetLongArrayRegion.", nullptr,
+    {"JNI.nCreateRAID10()", "JNI.nCreateRAID10(): Caught exception...GetLongArrayRegion.",
      "JNI.nCreateRAID10(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID10(): setting array name to ",
      "JNI.nCreateRAID10(): create array status is 0x%x", "JNI.nCreateRAID10(): Error getting task event array",
      "JNI.nCreateRAID10(): Caught exception from SetLongArrayRegion"},
@@ -205,7 +203,7 @@ constexpr NestedKind kRaid10 = {
 };
 
 constexpr NestedKind kRaid50 = {
-    {"JNI.nCreateRAID50()", "JNI.nCreateRAID50(): Caught exception...GetLongArrayRegion.", nullptr,
+    {"JNI.nCreateRAID50()", "JNI.nCreateRAID50(): Caught exception...GetLongArrayRegion.",
      "JNI.nCreateRAID50(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID50(): setting array name to ",
      "JNI.nCreateRAID50(): create array status is 0x%x", "JNI.nCreateRAID50(): Error getting task event array",
      "JNI.nCreateRAID50(): Caught exception from SetLongArrayRegion"},

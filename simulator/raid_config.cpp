@@ -70,7 +70,11 @@ Outcome checkMembers(const Model& model, const std::vector<uint32_t>& tags, bool
 
 uint32_t unusedArrayTag(const Model& model) {
     uint32_t tag = kFirstArrayTag;
-    while (model.findDevice(tag) != nullptr || const_cast<Model&>(model).findController(tag) != nullptr) ++tag;
+    const auto isController = [&](uint32_t t) {
+        return std::any_of(model.controllers.begin(), model.controllers.end(),
+                           [t](const Controller& c) { return c.tag == t; });
+    };
+    while (model.findDevice(tag) != nullptr || isController(tag)) ++tag;
     return tag;
 }
 
