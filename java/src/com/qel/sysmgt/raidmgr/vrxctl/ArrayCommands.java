@@ -33,8 +33,8 @@ final class ArrayCommands {
                 ArrayCommands::arrays);
         table.add("create",
                 "[--level LEVEL] [--subarrays K] [--stripe KB] [--name NAME] [--write-cache MODE] [--wait] DISK_TAG...",
-                "create an array: --level 0, 1, 5, 10 or 50 (50 with --subarrays K), --stripe in KB (64), "
-                        + "--write-cache on or off (off); prints the new tag, --wait follows the build",
+                "create an array of LEVEL 0, 1, 5, 10 or 50 (with --subarrays K); stripe 64 KB and write cache off "
+                        + "unless given; prints its tag",
                 "vrxctl create --level 5 --name Data --wait 514 515 516", ArrayCommands::create);
         table.add("delete", "ARRAY_TAG [--yes] [--force]", "delete an array with the sub-arrays that go with it",
                 "vrxctl delete 385 --yes", ArrayCommands::delete);
