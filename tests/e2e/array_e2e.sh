@@ -64,6 +64,17 @@ build)
   expect_line "$err" '^vrxctl: line 4: no object has the tag 385$'
   [ "$(grep -c '^build of 385: ' "$err")" -ge 2 ] || fail "no progress lines before the end"
   ;;
+maintenance)
+  run_script 'spare add 514 515' 'components 384' 'array-cache 384 off' 'check-mirror 514 516' 'spare remove 514 515' \
+    'check-mirror 514 515'
+  expect_status 0
+  expect_stdout $'514: hot spare\n515: hot spare\nTAG  KIND    SIZE  STATE    NAME\n259  disk  8.5 GB  optimal  Array member 1\n260  disk  8.5 GB  optimal  Array member 2\n261  disk  8.5 GB  optimal  Array member 3\n384: write cache off\n516 can mirror 514\n514: no longer a hot spare\n515: no longer a hot spare\n515 can mirror 514\n'
+  expect_stderr ''
+  run_json_script 'spare add 514' 'devices' 'array-cache 384 on' 'arrays'
+  expect_status 0
+  [ "$(jq -s -c '[.[0].result, (.[1] | map(select(.tag == 514))[0].kind), .[2].result, .[3][0].writeCache]' "$out")" = \
+    '["assigned","spare","write cache on",true]' ] || fail "spare and cache not as asked"
+  ;;
 refusals)
   expect_refusals <<'TABLE'
 create 514 515|1|vrxctl: missing --level (0, 1, 5, 10 or 50)

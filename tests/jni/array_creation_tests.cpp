@@ -248,6 +248,43 @@ TEST_F(ArrayCreationTest, AFailedTopLevelTakesEverySubArrayAway) {
     EXPECT_TRUE(HasTrace("JNI.nCreateRAID50(): create array status is 0x80000051"));
 }
 
+TEST_F(ArrayCreationTest, AFailureAfterTheTopLevelLeavesTheStructure) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> faults;
+        jlong status;
+        std::vector<uint32_t> afterTopLevel;
+    } cases[] = {
+        {"the commit", {"message=46 status=0x80000053"}, 0x53, {kRaidCommit}},
+        {"the write cache, not reflected",
+         {"message=123 status=0x80000054"},
+         0,
+         {kRaidCommit, kReadModePage, kWriteModePage, kSetName, kRaidCommit, kRaidBuild}},
+        {"the name",
+         {"message=74 status=0x80000055"},
+         0x55,
+         {kRaidCommit, kReadModePage, kWriteModePage, kSetName, kRaidBuild}},
+        {"the build, which hides the name's failure",
+         {"message=74 status=0x80000055", "message=48 status=0x80000056"},
+         0x56,
+         {kRaidCommit, kReadModePage, kWriteModePage, kSetName, kRaidBuild}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim().Reset();
+        for (const std::string& fault : c.faults) sim().AddFault(fault);
+        const auto result = Create("nCreateRaid10",
+                                   CreateParams(kController1, 10, 64, 0, false, {kFree1, kFree2, kFree3, kFree4}), "N");
+        ASSERT_TRUE(result);
+        const auto top = static_cast<jint>((*result)[1]);
+        EXPECT_EQ(*result, (std::vector<jlong>{c.status, top}));
+        std::vector<uint32_t> expected = {kRaidNew, kRaidNew, kRaidNew};
+        expected.insert(expected.end(), c.afterTopLevel.begin(), c.afterTopLevel.end());
+        EXPECT_EQ(Messages(), expected);
+        EXPECT_TRUE(Exists(top));
+    }
+}
+
 TEST_F(ArrayCreationTest, Raid10OfOneDiskAsksForAnEmptyTopLevel) {
     const auto result = Create("nCreateRaid10", CreateParams(kController1, 7, 64, 0, false, {kFree1}));
     ASSERT_TRUE(result);
