@@ -130,6 +130,18 @@ format)
   expect_status 0
   expect_json '. == {tag: 258, format: "complete"}'
   ;;
+terminal)
+  # On a terminal a destructive command asks; only y goes ahead. script(1) gives vrxctl a terminal
+  # (whose output holds stdout and stderr both).
+  on_terminal() { printf '%s\n' "$1" | script -qec "$vrxctl $2; echo \"exit \$?\"" /dev/null >"$out" 2>"$err"; }
+  on_terminal y "fail 259"
+  expect_line "$out" '^y?force 259 to the failed state\? \[y/N\] 259: failed'
+  expect_line "$out" '^exit 0'
+  on_terminal n "fail 259"
+  expect_line "$out" 'vrxctl: fail not confirmed'
+  expect_no_line "$out" '^usage:'
+  expect_line "$out" '^exit 1'
+  ;;
 format-refusals)
   expect_refusals <<'TABLE'
 format 258|1|vrxctl: format needs --yes when not run from a terminal (format 258 (SIMDISK SD9100W, 8.5 GB)? Every block on it is lost.)
@@ -211,6 +223,50 @@ format-follow)
   expect_stdout $'format of 258 complete\n'
   expect_stderr $'vrxctl: formatting 258 (the engine reports no percentage)\n'
   ;;
+check-contract)
+  # The project's own host classes meet every need.
+  run check-contract --classpath "$HOST_JAR"
+  expect_status 0
+  expect_stderr ''
+  [ "$(grep -c ': ok$' "$out")" -eq 8 ] || fail "not eight classes ok"
+  # Broken copies: a field of another type, a field gone, a callback renamed, a native that is not
+  # native, a native of another type, no "()V" constructor, a class gone.
+  mkdir "$work/src" && cp -r "$HOST_SOURCES/com" "$work/src/"
+  enjin=$work/src/com/velmora/plovo/vrxpm/enjin proc=$work/src/com/qel/sysmgt/raidmgr/dataproc/MarloDataProc.java
+  sed -i 's/public int capacity;/public long capacity;/; s/public int tag;//' "$enjin/DevInfo.java"
+  sed -i 's/public SysInfo() {/public SysInfo(int unused) {/' "$enjin/SysInfo.java"
+  sed -i 's/public void jniTrace(String text)/public void jniTraced(String text)/; s/traces.add(text);/traces.add(text); jniTraced(text);/' "$proc"
+  sed -i 's/public native int nInit(boolean trace);/public int nInit(boolean trace) { return 0; }/' "$proc"
+  sed -i 's/public native boolean nConnect();/public native int nConnect();/' "$proc"
+  mkdir "$work/classes"
+  "$JAVAC" -nowarn -d "$work/classes" $(find "$work/src/com/velmora" "$work/src/com/qel/sysmgt/raidmgr/dataproc" -name '*.java') \
+    >"$err" 2>&1 || fail "the broken copies do not compile"
+  rm "$work/classes/com/velmora/plovo/vrxpm/enjin/BatteryInfo.class"
+  run check-contract --classpath "$work/classes"
+  expect_status 5
+  expect_stdout "com.qel.sysmgt.raidmgr.dataproc.MarloDataProc: 1 problem(s)
+  cannot be inspected: java.lang.NoClassDefFoundError: com/velmora/plovo/vrxpm/enjin/BatteryInfo
+com.velmora.plovo.vrxpm.enjin.SysInfo: 1 problem(s)
+  constructor <init> ()V: missing
+com.velmora.plovo.vrxpm.enjin.DevInfo: 2 problem(s)
+  field tag I: missing
+  field capacity I: declared as J
+com.velmora.plovo.vrxpm.enjin.HbaInfo: ok
+com.velmora.plovo.vrxpm.enjin.BusInfo: ok
+com.velmora.plovo.vrxpm.enjin.BatteryInfo: 1 problem(s)
+  class missing
+com.velmora.plovo.vrxpm.enjin.EncInfo: ok
+com.velmora.plovo.vrxpm.enjin.IoStats: ok
+"
+  expect_stderr $'vrxctl: 4 classes do not meet what the bridge needs\n'
+  # With the class back, the problems of MarloDataProc itself show.
+  "$JAVAC" -nowarn -cp "$work/classes" -d "$work/classes" "$enjin/BatteryInfo.java" || fail "BatteryInfo does not compile"
+  run --json check-contract --classpath "$work/classes"
+  expect_status 5
+  expect_json '.ok == false and (.classes | length) == 8'
+  expect_json '.classes[0].problems == ["callback jniTrace (Ljava/lang/String;)V: missing",
+    "native nInit (Z)I: not declared native", "native nConnect ()Z: declared as ()I"]'
+  ;;
 trace)
   run --trace capacity 257
   expect_status 0
@@ -255,6 +311,10 @@ help)
     expect_status 0
     [ "$(cat "$out")" = "$page" ] || fail "vrxctl $form is not the page of help tur"
   done
+  run --json help tur
+  expect_json '. == {name: "tur", usage: "vrxctl tur TAG", summary: "test whether a device is ready (exit 0 when it is)", example: "vrxctl tur 257"}'
+  run --help --json
+  expect_json '.usage == "vrxctl [OPTIONS] COMMAND [ARGUMENTS]" and ([.commands[].name] | index("format")) != null'
   ;;
 no-bridge)
   run --bridge /nonexistent/libvrxbridge.so status

@@ -2,6 +2,7 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 
 import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.regex.Matcher;
@@ -15,13 +16,15 @@ import java.util.regex.Pattern;
  * <li>{@code FILE}: any other upper-case name, a text;
  * <li>{@code on|off}, {@code check}: one of the words;
  * <li>{@code [X]}: optional; {@code X...}: one or more, last only; {@code [X...]}: any number;
- * <li>{@code [--force]}: a flag; {@code [--rate N]}: an option with a value ({@code --rate=N} too).
+ * <li>{@code [--force]}: a flag; {@code [--rate N]}: an option with a value ({@code --rate=N} too);
+ * {@code --classpath PATH}: an option that must be given.
  * </ul>
  * Options may stand anywhere among the arguments; after {@code --} everything is positional.
  */
 class Arguments {
-    private static final Pattern TOKEN = Pattern.compile("\\[[^\\]]*\\]|\\S+");
+    private static final Pattern TOKEN = Pattern.compile("\\[[^\\]]*\\]|--[a-z][a-z0-9-]* [A-Z][A-Z0-9_]*|\\S+");
     private static final Pattern OPTION = Pattern.compile("\\[(--[a-z][a-z0-9-]*)(?: ([A-Z][A-Z0-9_]*))?\\]");
+    private static final Pattern REQUIRED_OPTION = Pattern.compile("(--[a-z][a-z0-9-]*) ([A-Z][A-Z0-9_]*)");
     private static final Pattern POSITIONAL = Pattern.compile("(\\[)?([A-Za-z][A-Za-z0-9_|-]*)(\\.\\.\\.)?(\\])?");
 
     /** One positional place of the usage line. */
@@ -40,6 +43,7 @@ class Arguments {
     }
 
     private final Map<String, Boolean> optionTakesValue = new HashMap<>();
+    private final Map<String, String> requiredOptions = new LinkedHashMap<>();
     private final List<Place> places = new ArrayList<>();
     private final Map<String, List<String>> values = new HashMap<>();
     private final Map<String, String> options = new HashMap<>();
@@ -55,11 +59,18 @@ class Arguments {
     /** The same grammar, bound to the arguments of one invocation. */
     Arguments(Arguments grammar, List<String> arguments) throws CommandFailure {
         optionTakesValue.putAll(grammar.optionTakesValue);
+        requiredOptions.putAll(grammar.requiredOptions);
         places.addAll(grammar.places);
         bind(arguments);
     }
 
     private void declare(String token) {
+        Matcher required = REQUIRED_OPTION.matcher(token);
+        if (required.matches()) {
+            optionTakesValue.put(required.group(1), true);
+            requiredOptions.put(required.group(1), required.group(2));
+            return;
+        }
         Matcher option = OPTION.matcher(token);
         if (option.matches()) {
             optionTakesValue.put(option.group(1), option.group(2) != null);
@@ -88,6 +99,11 @@ class Arguments {
                 optionsEnded = true;
             } else {
                 i = bindOption(arguments, i);
+            }
+        }
+        for (Map.Entry<String, String> option : requiredOptions.entrySet()) {
+            if (!options.containsKey(option.getKey())) {
+                throw CommandFailure.usage("missing " + option.getKey() + " " + option.getValue());
             }
         }
         bindPositional(positional);

@@ -8,6 +8,7 @@ import java.io.PrintStream;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.Optional;
 import java.util.function.Supplier;
 
 /**
@@ -118,7 +119,7 @@ final class Call extends Arguments {
             reply = null;
         }
         if (reply == null || !List.of("y", "yes").contains(reply.trim().toLowerCase(Locale.ROOT))) {
-            throw CommandFailure.usage(command.name() + " not confirmed");
+            throw CommandFailure.declined(command.name() + " not confirmed");
         }
     }
 
@@ -137,12 +138,18 @@ final class Call extends Arguments {
 
     /** The device information of a tag; not found or operation failed when the bridge has none. */
     DevInfo device(int tag) throws CommandFailure {
-        MarloDataProc bridge = bridge();
-        bridge.devInfo = null;
-        if (!bridge.nGetDevInfo(tag) || bridge.devInfo == null) {
+        Optional<DevInfo> info = answeredDevice(tag);
+        if (info.isEmpty()) {
             throw failure(tag, "cannot read the device information of " + Tags.text(tag));
         }
-        return bridge.devInfo;
+        return info.get();
+    }
+
+    /** The device information of a tag, or empty when the bridge stores none. */
+    Optional<DevInfo> answeredDevice(int tag) throws CommandFailure {
+        MarloDataProc bridge = bridge();
+        bridge.devInfo = null;
+        return bridge.nGetDevInfo(tag) ? Optional.ofNullable(bridge.devInfo) : Optional.empty();
     }
 
     /** Fails unless a boolean native method succeeded. */

@@ -24,14 +24,26 @@ final class CommandFailure extends Exception {
     private static final long serialVersionUID = 1L;
 
     final int exitCode;
+    /** Whether the command's usage line follows the message (for usage failures). */
+    final boolean showsUsage;
 
     CommandFailure(int exitCode, String message) {
+        this(exitCode, message, exitCode == USAGE);
+    }
+
+    private CommandFailure(int exitCode, String message, boolean showsUsage) {
         super(message);
         this.exitCode = exitCode;
+        this.showsUsage = showsUsage;
     }
 
     static CommandFailure usage(String message) {
         return new CommandFailure(USAGE, message);
+    }
+
+    /** The user answered no: a usage exit, without the usage line. */
+    static CommandFailure declined(String message) {
+        return new CommandFailure(USAGE, message, false);
     }
 
     static CommandFailure operation(String message) {

@@ -12,6 +12,7 @@ final class Commands {
         CommandTable table = new CommandTable();
         SessionCommands.register(table);
         ShellCommand.register(table);
+        ContractCheck.register(table);
         DeviceCommands.register(table);
         ArrayCommands.register(table);
         return table;

@@ -4,6 +4,7 @@ import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Optional;
 
 /** Commands on physical devices and the device view of arrays. */
 final class DeviceCommands {
@@ -20,12 +21,14 @@ final class DeviceCommands {
     static void register(CommandTable table) {
         table.add("devices", "", "every device and array, members included", "vrxctl devices", DeviceCommands::devices);
         table.add("device", "TAG", "every field of one device", "vrxctl device 257", DeviceCommands::device);
-        table.add("blink", "TAG", "refresh the status of a device", "vrxctl blink 257", DeviceCommands::blink);
+        table.add("blink", "TAG", "refresh the status of a device", "vrxctl blink 257",
+                operation(MarloDataProc::nBlinkDrive, "cannot refresh the status of", "status refreshed"));
         table.add("fail", "TAG [--yes]", "force a device to the failed state", "vrxctl fail 259 --yes",
                 DeviceCommands::fail);
         table.add("optimize", "TAG", "force a device back to the optimal state", "vrxctl optimize 259",
-                DeviceCommands::optimize);
-        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 257", DeviceCommands::eject);
+                operation(MarloDataProc::nOptimizeDrive, "cannot optimize", "optimal"));
+        table.add("eject", "TAG", "eject the medium of a removable device", "vrxctl eject 513",
+                operation(MarloDataProc::nEjectMedia, "cannot eject the medium of", "medium ejected"));
         table.add("tur", "TAG", "test whether a device is ready (exit 0 when it is)", "vrxctl tur 257",
                 DeviceCommands::testUnitReady);
         table.add("smart", "TAG", "the informational exceptions (S.M.A.R.T.) mode data of a device",
@@ -40,23 +43,35 @@ final class DeviceCommands {
                 DeviceCommands::formatStatus);
     }
 
+    /** Every listed device that answers; one that does not is named on stderr and fails the command. */
     private static void devices(Call call) throws CommandFailure {
-        List<DevInfo> devices = new ArrayList<>();
+        List<Integer> tags = new ArrayList<>();
         for (int tag : call.list(bridge -> bridge.nIdPhysicals(0, true, false), "physical devices")) {
-            devices.add(call.device(tag));
+            tags.add(tag);
         }
         for (int tag : call.list(bridge -> bridge.nIdLogicals(0), "arrays")) {
-            devices.add(call.device(tag));
+            tags.add(tag);
         }
         Table table = new Table(">TAG", "KIND", "ADDRESS", "VENDOR", "PRODUCT", ">SIZE", "STATE", "ARRAY", "NAME");
         List<Object> document = new ArrayList<>();
-        for (DevInfo info : devices) {
+        int unanswered = 0;
+        for (int tag : tags) {
+            Optional<DevInfo> answered = call.answeredDevice(tag);
+            if (answered.isEmpty()) {
+                call.warn("no device information for " + Tags.text(tag));
+                unanswered++;
+                continue;
+            }
+            DevInfo info = answered.get();
             table.row(Tags.text(info.tag), DeviceView.kind(info), DeviceView.address(info), info.vendorID,
-                    info.productID, DeviceView.size(info),
-                    DeviceStatus.of(info).text(), info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
+                    info.productID, DeviceView.size(info), DeviceStatus.of(info).text(),
+                    info.isArray ? Tags.text(info.raidParentTag) : "-", info.name);
             document.add(DeviceView.summary(info));
         }
         call.answer(document, table);
+        if (unanswered > 0) {
+            throw CommandFailure.operation(unanswered + " of " + tags.size() + " devices gave no information");
+        }
     }
 
     private static void device(Call call) throws CommandFailure {
@@ -64,29 +79,22 @@ final class DeviceCommands {
         call.answer(DeviceView.details(info), DeviceView.detailsTable(info));
     }
 
-    private static void blink(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nBlinkDrive(tag, 0), tag, "cannot refresh the status of " + Tags.text(tag));
-        done(call, tag, "status refreshed");
+    /** A device operation of the bridge that answers whether the engine did it. */
+    private interface Operation {
+        boolean apply(MarloDataProc bridge, int tag, int ignored);
     }
 
-    private static void fail(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.confirm("force " + Tags.text(tag) + " to the failed state?");
-        call.require(call.bridge().nFailDrive(tag, 0), tag, "cannot fail " + Tags.text(tag));
-        done(call, tag, "failed");
+    private static CommandTable.Handler operation(Operation operation, String failure, String result) {
+        return call -> {
+            int tag = call.tag("TAG");
+            call.require(operation.apply(call.bridge(), tag, 0), tag, failure + " " + Tags.text(tag));
+            done(call, tag, result);
+        };
     }
 
-    private static void optimize(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nOptimizeDrive(tag, 0), tag, "cannot optimize " + Tags.text(tag));
-        done(call, tag, "optimal");
-    }
-
-    private static void eject(Call call) throws CommandFailure {
-        int tag = call.tag("TAG");
-        call.require(call.bridge().nEjectMedia(tag, 0), tag, "cannot eject the medium of " + Tags.text(tag));
-        done(call, tag, "medium ejected");
+    private static void fail(Call call) throws CommandFailure, InterruptedException {
+        call.confirm("force " + Tags.text(call.tag("TAG")) + " to the failed state?");
+        operation(MarloDataProc::nFailDrive, "cannot fail", "failed").run(call);
     }
 
     private static void testUnitReady(Call call) throws CommandFailure {

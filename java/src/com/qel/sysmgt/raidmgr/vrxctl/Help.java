@@ -24,6 +24,23 @@ final class Help {
     private Help() {
     }
 
+    /** The overview (command null) or a command's page, as text or as a JSON document. */
+    static String page(CommandTable commands, CommandTable.Command command, boolean json) {
+        if (!json) {
+            return command == null ? overview(commands) : command(command);
+        }
+        Object document = command == null
+                ? Json.object().put("usage", USAGE)
+                        .put("commands", commands.all().stream().map(Help::json).toList())
+                : json(command);
+        return Json.write(document) + "\n";
+    }
+
+    private static Json.Obj json(CommandTable.Command command) {
+        return Json.object().put("name", command.name()).put("usage", command.usageLine())
+                .put("summary", command.summary()).put("example", command.example());
+    }
+
     static String overview(CommandTable commands) {
         int width = commands.all().stream().mapToInt(c -> callText(c).length()).max().orElse(0);
         StringBuilder text = new StringBuilder("usage: " + USAGE + "\n\ncommands:\n");

@@ -22,10 +22,6 @@ final class Json {
             fields.put(name, value);
             return this;
         }
-
-        Object get(String name) {
-            return fields.get(name);
-        }
     }
 
     static Obj object() {

@@ -21,15 +21,11 @@ final class SessionCommands {
     private static void help(Call call) throws CommandFailure {
         CommandTable commands = Commands.all();
         String name = call.text("COMMAND");
-        if (name == null) {
-            call.context().out().print(Help.overview(commands));
-            return;
-        }
-        CommandTable.Command command = commands.find(name);
-        if (command == null) {
+        CommandTable.Command command = name == null ? null : commands.find(name);
+        if (name != null && command == null) {
             throw CommandFailure.usage("unknown command " + name);
         }
-        call.context().out().print(Help.command(command));
+        call.context().out().print(Help.page(commands, command, call.json()));
     }
 
     private static void version(Call call) throws CommandFailure {

@@ -48,10 +48,6 @@ public final class Vrxctl {
         return System.getProperty(VERSION_PROPERTY, "unknown");
     }
 
-    CommandTable commands() {
-        return commands;
-    }
-
     /** Runs one command line; the result is its exit status. */
     int run(List<String> args) {
         PrintStream err = context.err();
@@ -63,7 +59,7 @@ public final class Vrxctl {
             return dispatch(globals, rest);
         } catch (CommandFailure failure) {
             err.println("vrxctl: " + context.where() + failure.getMessage());
-            if (failure.exitCode == CommandFailure.USAGE) {
+            if (failure.showsUsage) {
                 err.println("usage: " + usageLine(commandName));
             }
             return failure.exitCode;
@@ -84,7 +80,7 @@ public final class Vrxctl {
         }
         if (rest.isEmpty()) {
             if (globals.help) {
-                context.out().print(Help.overview(commands));
+                context.out().print(Help.page(commands, null, globals.json));
                 return 0;
             } else {
                 throw CommandFailure.usage("no command given (vrxctl --help lists them)");
@@ -96,7 +92,7 @@ public final class Vrxctl {
             throw CommandFailure.usage(name.startsWith("-") ? "unknown option " + name : "unknown command " + name);
         }
         if (globals.help) {
-            context.out().print(Help.command(command));
+            context.out().print(Help.page(commands, command, globals.json));
             return 0;
         }
         Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
