@@ -3,6 +3,7 @@
 #include "tasks.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace vrxsim {
@@ -33,9 +34,9 @@ const LevelRule* levelRule(uint16_t raidType) {
     return nullptr;
 }
 
-bool isFreeDisk(const Device& d) { return d.kind == DeviceKind::Disk && !isArrayMember(d); }
-bool isFreeSubArray(const Device& d) {
-    return d.kind == DeviceKind::Array && !isArrayMember(d) && d.raidType != kRaidStriped;
+// A mirror or parity array: what a striped array may be built over.
+bool isSubArrayLevel(const Device& d) {
+    return d.kind == DeviceKind::Array && (d.raidType == kRaidMirror || d.raidType == kRaidParity);
 }
 bool isOverSubArrays(const Model& model, const Device& array) {
     const Device* first = array.members.empty() ? nullptr : model.findDevice(array.members.front());
@@ -53,8 +54,8 @@ Outcome checkMembers(const Model& model, const std::vector<uint32_t>& tags, bool
         if (member == nullptr) return Outcome::UnknownTag;
         if (std::find(tags.begin(), tags.begin() + i, tags[i]) != tags.begin() + i) return Outcome::InvalidParameter;
         const bool subArray = member->kind == DeviceKind::Array;
-        if (subArray ? !subArraysAllowed : !isDisk(*member)) return Outcome::WrongObject;
-        if (subArray ? !isFreeSubArray(*member) : !isFreeDisk(*member)) return Outcome::Busy;
+        if (subArray ? !subArraysAllowed || !isSubArrayLevel(*member) : !isDisk(*member)) return Outcome::WrongObject;
+        if (isArrayMember(*member) || member->kind == DeviceKind::HotSpare) return Outcome::Busy;
         if (member->state == DeviceState::Failed || member->state == DeviceState::Formatting || member->ejected)
             return Outcome::NotReady;
         if (overSubArrays.value_or(subArray) != subArray ||
@@ -139,7 +140,6 @@ std::string arrayLabel(const Device& array) {
 
 Outcome makeHotSpare(Model& model, const RaidRequest& request, uint64_t nowMs, uint32_t& newTag) {
     Device& disk = *model.findDevice(request.members.front());
-    if (disk.kind == DeviceKind::Array) return Outcome::WrongObject;
     disk.kind = DeviceKind::HotSpare;
     disk.raidType = kRaidTypeHotSpare;
     newTag = disk.tag;

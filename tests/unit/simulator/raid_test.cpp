@@ -98,6 +98,9 @@ TEST_F(SimRaidTest, NestedArrayMarksItsSubArraysToGoWithIt) {
     const uint32_t mirror1 = create(CONTROLLER_1, 1, 0, {FREE_1, FREE_2});
     const uint32_t mirror2 = create(CONTROLLER_1, 1, 0, {FREE_3, FREE_4});
     EXPECT_EQ(send(MSG_SET_MIRROR_TARGET, FREE_4).status, 0u);
+    // Striped arrays are not nested again.
+    const uint32_t striped = create(CONTROLLER_1, 0, 128, {FREE_5, FREE_6});
+    EXPECT_EQ(send(MSG_RAID_NEW, 0, raidRequest(0, 0, 128, {mirror1, striped})).status, VRXSIM_ERR_WRONG_OBJECT);
     const uint32_t top = create(0, 0, 128, {mirror1, mirror2});
     ASSERT_NE(top, 0u);
     EXPECT_EQ(u16(deviceRecord(mirror1), kAttributes), kHasParent | kGoesWithArray);
