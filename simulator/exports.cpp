@@ -6,6 +6,7 @@
 #include "replay.h"
 #include "scenario.h"
 #include "simulator.h"
+#include "tasks.h"
 #include "vrxsim.h"
 
 #include <cstring>
@@ -197,6 +198,12 @@ VRXSIM_API int vrxsim_device_write_cache(uint32_t tag, int* enabled) {
 VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent) {
     return queryDevice(tag, [&](Simulator& sim, const vrxsim::Device& d) {
         if (percent != nullptr) *percent = vrxsim::formatPercent(d, sim.now());
+    });
+}
+
+VRXSIM_API int vrxsim_task_percent(uint32_t tag, int* percent) {
+    return queryDevice(tag, [&](Simulator& sim, const vrxsim::Device& d) {
+        if (percent != nullptr) *percent = vrxsim::taskPercent(d, sim.now());
     });
 }
 

@@ -117,6 +117,7 @@ VRXSIM_API uint64_t vrxsim_clock(void);
 VRXSIM_API int vrxsim_device_status(uint32_t tag, uint8_t status[4]); /* display, flags, main, sub */
 VRXSIM_API int vrxsim_device_write_cache(uint32_t tag, int* enabled);
 VRXSIM_API int vrxsim_format_percent(uint32_t tag, int* percent); /* -1 when no format ran */
+VRXSIM_API int vrxsim_task_percent(uint32_t tag, int* percent);   /* array task; -1 when none ran */
 VRXSIM_API uint32_t vrxsim_engine_id(void);                       /* 0 when not connected */
 VRXSIM_API size_t vrxsim_event_count(void);
 

@@ -17,11 +17,11 @@ devices)
   expect_line "$out" '^259 +disk +0:0:2:0 .* optimal +384 +Array member 1$'
   expect_line "$out" '^262 +spare .* spare +- +Hot spare$'
   expect_line "$out" '^384 +raid5 .* 17\.0 GB +optimal +- +Data$'
-  [ "$(wc -l <"$out")" -eq 12 ] || fail "not a header and eleven objects"
+  [ "$(wc -l <"$out")" -eq 18 ] || fail "not a header and seventeen objects"
   [ -s "$err" ] && fail "stderr not empty"
   run --json devices
   expect_status 0
-  expect_json 'length == 11 and all(.[]; (.tag | type) == "number" and (.state.word | type) == "string")'
+  expect_json 'length == 17 and all(.[]; (.tag | type) == "number" and (.state.word | type) == "string")'
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
   ;;

@@ -110,6 +110,29 @@ constexpr jint kDisk = 257;
 constexpr jint kArray = 384;
 constexpr jint kSes = 264, kSafte = 265;
 
+// The length of a Java array result, -1 for null; the reference is deleted.
+jlong ArrayLength(jobject array) {
+    if (array == nullptr) return -1;
+    const jlong length = Env()->GetArrayLength(static_cast<jarray>(array));
+    Env()->DeleteLocalRef(array);
+    return length;
+}
+
+// nCreateArray with an unnamed request; the status element of its result, or -1 for null.
+jlong CreateArray(Proc& proc, const std::vector<jlong>& values) {
+    JNIEnv* env = Env();
+    jlongArray params = NewLongs(values);
+    jclass stringClass = env->FindClass("java/lang/String");
+    jstring empty = env->NewStringUTF("");
+    jobjectArray names = env->NewObjectArray(1, stringClass, empty);
+    jobject result = proc.Object("nCreateArray", "([J[Ljava/lang/String;)[J", params, names);
+    const jlong status = result != nullptr ? Longs(static_cast<jlongArray>(result)).at(0) : -1;
+    for (jobject ref : {static_cast<jobject>(params), static_cast<jobject>(stringClass), static_cast<jobject>(empty),
+                        static_cast<jobject>(names), result})
+        if (ref != nullptr) env->DeleteLocalRef(ref);
+    return status;
+}
+
 class AllocationTest : public BridgeTest {
 protected:
     void SetUp() override {
@@ -157,6 +180,17 @@ protected:
             {"nSetAdvisoryOnOff", [&p] { return jlong{p.Int("nSetAdvisoryOnOff", "(II)I", kController, jint{0})}; }},
             {"nSetRate", [&p] { return jlong{p.Int("nSetRate", "(II)I", kController, jint{50})}; }},
             {"nGetRate", [&p] { return jlong{p.Int("nGetRate", "(I)I", kController)}; }},
+            {"nCreateArray of disks in use",
+             [&p] {
+                 return CreateArray(p, {kController, 0, 5, 3, 64, 0, 1, 259, 260, 261});
+             }},
+            {"nCreateArray refused",
+             [&p] {
+                 return CreateArray(p, {kController, 0, 5, 3});
+             }},
+            {"nGetRAIDComponents", [&p] { return ArrayLength(p.Object("nGetRAIDComponents", "(I)[J", kArray)); }},
+            {"nCheckRaid1Components", [&p] { return jlong{p.Int("nCheckRaid1Components", "(III)I", 0, kDisk, 258)}; }},
+            {"nDeleteArray of no array", [&p] { return jlong{p.Int("nDeleteArray", "(I)I", jint{9999})}; }},
         };
     }
 };

@@ -35,6 +35,12 @@ enum DefaultTag : uint32_t {
     SAFTE_PROCESSOR = 265,
     ARRAY_RAID5 = 384,
     DISK_ARCHIVE = 513,
+    FREE_1 = 514,  // six free disks on controller 1, up to 519
+    FREE_2,
+    FREE_3,
+    FREE_4,
+    FREE_5,
+    FREE_6,
 };
 
 // A 16-byte header and `capacity` data bytes, 4-byte aligned.

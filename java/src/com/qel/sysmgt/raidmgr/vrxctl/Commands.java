@@ -18,6 +18,7 @@ final class Commands {
         CaptureCommands.register(table);
         ControllerCommands.register(table);
         EventCommands.register(table);
+        ArrayCommands.register(table);
         return table;
     }
 }

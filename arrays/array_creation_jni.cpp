@@ -1,0 +1,345 @@
+// Creation of arrays: nCreateArray (one RAID level over disks) and nCreateRaid10 / nCreateRaid50
+// (a striped array over mirrors or parity arrays, made in two stages), each answering with the
+// task event array { final status, tag of the new array }.
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "array_arguments.h"
+#include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
+#include "engine_connection.h"
+#include "jni_support.h"
+#include "raid_request.h"
+#include "trace.h"
+
+using namespace vrx;
+
+namespace {
+
+// params: 0 target tag, 1 size, 2 RAID level, 3 n, 4 stripe size, 5 k (RAID 50), 6 write-cache
+// flag, then the n disk tags.
+enum Element : size_t { kTarget, kSize, kLevel, kDisks, kStripe, kSubArrays, kWriteCache, kHeadSize };
+constexpr jsize kFirstDisk = kHeadSize;
+
+// The texts of one creation method, its own spellings kept.
+struct CreationTexts {
+    const char* method;
+    const char* copyFailure;
+    const char* callingNew;
+    const char* settingName;  // the name follows the text
+    const char* status;
+    const char* noResultArray;
+    const char* resultRegionFailure;
+};
+
+constexpr CreationTexts kArrayTexts = {
+    "JNI.nCreateArray()",
+    "JNI.nCreateArray(): Caught exception...GetLongArrayRegion.",
+    "JNI.nCreateArray(): calling MSG_RAID_NEW. Raid type is %d",
+    "JNI.nCreatArray(): setting array name to ",
+    "JNI.nCreatArray(): create array status is 0x%x",
+    "JNI.nCreatArray(): Error getting task event array",
+    "JNI.nCreatArray(): Caught exception from SetLongArrayRegion",
+};
+
+// The checked request: its leading elements, and the name text held for the call.
+class CreateRequest {
+public:
+    RequestHead<kHeadSize> head;
+
+    std::string_view name() const { return chars_ ? std::string_view(chars_->c_str()) : std::string_view(); }
+    bool TakeName(JNIEnv* env, jobject self, const char* method, jobjectArray names);
+
+private:
+    std::optional<ScopedLocalRef<jstring>> element_;
+    std::optional<ScopedUtfChars> chars_;
+};
+
+bool CreateRequest::TakeName(JNIEnv* env, jobject self, const char* method, jobjectArray names) {
+    if (names == nullptr) {
+        RefuseNullArgument(env, self, method, "names");
+        return false;
+    }
+    if (env->GetArrayLength(names) == 0) {
+        TraceRefusal(env, self, method, "names holds no element");
+        return false;
+    }
+    element_.emplace(env, static_cast<jstring>(env->GetObjectArrayElement(names, 0)));
+    if (!*element_) {
+        RefuseNullArgument(env, self, method, "names[0]");
+        return false;
+    }
+    chars_.emplace(env, element_->get());
+    return static_cast<bool>(*chars_);
+}
+
+// The reason a request is refused, or null. Elements a short params lacks read as 0.
+using LayoutCheck = const char* (*)(const RequestHead<kHeadSize>& head);
+
+// Reads and checks params, then takes the name. False (traced) when the request is refused or
+// cannot be read; the result is then null.
+bool TakeRequest(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const CreationTexts& texts,
+                 LayoutCheck check, CreateRequest& request) {
+    if (params == nullptr) {
+        RefuseNullArgument(env, self, texts.method, "params");
+        return false;
+    }
+    if (!request.head.Read(env, params)) {
+        DescribeAndClearException(env);
+        Trace(env, self, texts.copyFailure);
+        return false;
+    }
+    if (const char* reason = check(request.head)) {
+        TraceRefusal(env, self, texts.method, reason);
+        return false;
+    }
+    return request.TakeName(env, self, texts.method, names);
+}
+
+// The name trace; a long name is cut, before a partial character, to what the 256-byte text holds.
+void TraceName(JNIEnv* env, jobject self, const char* text, std::string_view name) {
+    const std::string_view kept = Utf8Prefix(name, kTextRoom - 1 - std::strlen(text));
+    TraceFormat(env, self, "%s%.*s", text, static_cast<int>(kept.size()), kept.data());
+}
+
+// The status trace, then the task event array: the status with bit 31 cleared and the tag as a
+// signed 32-bit value.
+jlongArray TaskEventArray(JNIEnv* env, jobject self, const CreationTexts& texts, EngineStatus status, EngineTag tag) {
+    TraceFormat(env, self, texts.status, status);
+    const std::array<jlong, 2> values = {jlong{status & 0x7FFFFFFFu}, jlong{static_cast<int32_t>(tag)}};
+    jlongArray result = env->NewLongArray(static_cast<jsize>(values.size()));
+    if (result == nullptr) {
+        Trace(env, self, texts.noResultArray);
+        return nullptr;
+    }
+    env->SetLongArrayRegion(result, 0, static_cast<jsize>(values.size()), values.data());
+    if (ExceptionPending(env)) {
+        Trace(env, self, texts.resultRegionFailure);
+        env->DeleteLocalRef(result);
+        return nullptr;
+    }
+    return result;
+}
+
+bool IsRedundant(int32_t level) { return level == raid::kMirror || level == raid::kParity; }
+
+// --- nCreateArray ---
+
+const char* CheckNewArray(const RequestHead<kHeadSize>& head) {
+    return CheckNewArrayRequest(head.length, head.Signed(kDisks));
+}
+
+// Name, write cache and build of a new array; the status of the build, or of the name when only
+// the name failed.
+EngineStatus FinishNewArray(JNIEnv* env, jobject self, const CreateRequest& request, EngineTag tag) {
+    EngineStatus nameStatus = 0;
+    if (!request.name().empty()) {
+        TraceName(env, self, kArrayTexts.settingName, request.name());
+        nameStatus = SetArrayName(tag, request.name());
+    }
+    SetArrayWriteCache(tag, request.head.Unsigned(kWriteCache) != 0);
+    EngineStatus status = 0;
+    if (IsRedundant(request.head.Signed(kLevel))) status = eng.Send(MSG_RAID_BUILD, tag);
+    return status == 0 ? nameStatus : status;
+}
+
+jlongArray CreateArray(JNIEnv* env, jobject self, jlongArray params, jobjectArray names) {
+    CreateRequest request;
+    if (!TakeRequest(env, self, params, names, kArrayTexts, CheckNewArray, request)) return nullptr;
+    const auto& head = request.head;
+    std::array<jlong, raid::kMaxNewMembers> disks{};
+    const auto members = std::span<jlong>(disks.data(), static_cast<size_t>(head.Signed(kDisks)));
+    if (!ReadLongs(env, params, kFirstDisk, members)) {
+        DescribeAndClearException(env);
+        Trace(env, self, kArrayTexts.copyFailure);
+        return nullptr;
+    }
+
+    const int32_t level = head.Signed(kLevel);
+    eng.Reset();
+    InsertRaidDefinition({static_cast<uint16_t>(head.Unsigned(kLevel)), head.Unsigned(kSize),
+                          level == raid::kMirror ? raid::kMirrorStripeSize : EngineStripeSize(head.Unsigned(kStripe))});
+    for (const jlong disk : members) {
+        TraceFormat(env, self, "JNI.nCreateArray(): adding disk %d to array", SignedLow32(disk));
+        InsertRaidComponent(Low32(disk));
+    }
+    TraceFormat(env, self, kArrayTexts.callingNew, level);
+    EngineStatus status = eng.Send(MSG_RAID_NEW, head.Unsigned(kTarget));
+    EngineTag tag = 0;
+    if (status == 0) {
+        tag = ExtractNewTag();
+        // The last disk is the mirror's target; what the engine answers is not looked at.
+        if (level == raid::kMirror && !members.empty()) eng.Send(MSG_SET_MIRROR_TARGET, Low32(members.back()));
+        status = eng.Send(MSG_RAID_COMMIT, 0);
+    }
+    if (status == 0) status = FinishNewArray(env, self, request, tag);
+    return TaskEventArray(env, self, kArrayTexts, status, tag);
+}
+
+// --- nCreateRaid10 and nCreateRaid50 ---
+
+struct NestedKind {
+    CreationTexts texts;
+    bool raid50;
+    const char* memberText;
+    const char* otherMemberText;  // RAID 10: the second disk of a mirror; RAID 50: the extra disk
+    const char* subArrayCreated;
+    const char* addingSubArray;
+    const char* topCreated;
+};
+
+constexpr NestedKind kRaid10 = {
+    {"JNI.nCreateRAID10()", "JNI.nCreateRAID10(): Caught exception...GetLongArrayRegion.",
+     "JNI.nCreateRAID10(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID10(): setting array name to ",
+     "JNI.nCreateRAID10(): create array status is 0x%x", "JNI.nCreateRAID10(): Error getting task event array",
+     "JNI.nCreateRAID10(): Caught exception from SetLongArrayRegion"},
+    false,
+    "JNI.nCreateRAID10(): adding disk %d to array",
+    "JNI.nCreateRADI10(): adding disk %d to array",
+    "JNI.nCreateRAID10(): Mirror create successful. Array tag is %d",
+    "JNI.nCreateRAID10(): adding array %d to RAID10",
+    "JNI.nCreateRAID10(): RAID10 create successful. Array tag is %d",
+};
+
+constexpr NestedKind kRaid50 = {
+    {"JNI.nCreateRAID50()", "JNI.nCreateRAID50(): Caught exception...GetLongArrayRegion.",
+     "JNI.nCreateRAID50(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID50(): setting array name to ",
+     "JNI.nCreateRAID50(): create array status is 0x%x", "JNI.nCreateRAID50(): Error getting task event array",
+     "JNI.nCreateRAID50(): Caught exception from SetLongArrayRegion"},
+    true,
+    "JNI.nCreateRAID50(): adding disk %d to array",
+    "JNI.nCreateRAID50(): adding disk %d to (non-symmetrical) array",
+    "JNI.nCreateRAID50(): RAID5 sub-array create successful. Array tag is %d",
+    "JNI.nCreateRAID50(): adding array %d to RAID50",
+    "JNI.nCreateRAID50(): RAID50 create successful. Array tag is %d",
+};
+
+const char* CheckRaid10(const RequestHead<kHeadSize>& head) {
+    return CheckRaid10Request(head.length, head.Signed(kDisks));
+}
+
+const char* CheckRaid50(const RequestHead<kHeadSize>& head) {
+    // A cut head is refused as such, before its missing k is looked at.
+    if (head.length < kFirstDisk) return CheckRaid10(head);
+    return CheckRaid50Request(head.length, head.Signed(kDisks), head.Signed(kSubArrays));
+}
+
+NestedSplit SplitOf(const NestedKind& kind, const RequestHead<kHeadSize>& head) {
+    const auto disks = static_cast<uint32_t>(head.Signed(kDisks));
+    return kind.raid50 ? Raid50Split(disks, head.Unsigned(kSubArrays)) : Raid10Split(disks);
+}
+
+// The sub-arrays made so far, ending at the first 0 entry.
+using SubArrayList = std::array<EngineTag, raid::kSubArrayListSize>;
+
+// Deletes the sub-arrays of the list, without a commit. The first failing status, else 0.
+EngineStatus DeleteArrays(const SubArrayList& list) {
+    for (const EngineTag tag : list) {
+        if (tag == 0) break;
+        eng.Reset();
+        if (const EngineStatus status = eng.Send(MSG_RAID_DELETE, tag); status != 0) return status;
+    }
+    return 0;
+}
+
+// MSG_RAID_NEW of sub-array i: its definition and disks, sent for params' target tag.
+EngineStatus SendSubArray(JNIEnv* env, jobject self, jlongArray params, const NestedKind& kind,
+                          const RequestHead<kHeadSize>& head, const SubArrayMembers& members, bool& copied) {
+    std::array<jlong, raid::kMaxNewMembers> disks{};
+    const auto tags = std::span<jlong>(disks.data(), members.count);
+    copied = ReadLongs(env, params, kFirstDisk + static_cast<jsize>(members.first), tags);
+    if (!copied) return kBridgeFailure;
+    eng.Reset();
+    InsertRaidDefinition({kind.raid50 ? raid::kParity : raid::kMirror, head.Unsigned(kSize),
+                          kind.raid50 ? EngineStripeSize(head.Unsigned(kStripe)) : 0});
+    for (uint32_t position = 0; position < members.count; ++position) {
+        const bool other = kind.raid50 ? members.extra && position == members.count - 1 : position == 1;
+        TraceFormat(env, self, other ? kind.otherMemberText : kind.memberText, SignedLow32(tags[position]));
+        InsertRaidComponent(Low32(tags[position]));
+    }
+    TraceFormat(env, self, kind.texts.callingNew, head.Signed(kLevel));
+    return eng.Send(MSG_RAID_NEW, head.Unsigned(kTarget));
+}
+
+// The top level: a striped array over the sub-arrays, sent for tag 0.
+EngineStatus SendTopLevel(JNIEnv* env, jobject self, const NestedKind& kind, const RequestHead<kHeadSize>& head,
+                          const NestedSplit& split, const SubArrayList& list) {
+    const uint32_t stripe = EngineStripeSize(head.Unsigned(kStripe));
+    eng.Reset();
+    InsertRaidDefinition({raid::kStriped, 0, kind.raid50 ? (split.membersEach - 1) * stripe : stripe});
+    for (uint32_t i = 0; i < split.count; ++i) {
+        TraceFormat(env, self, kind.addingSubArray, static_cast<int32_t>(list[i]));
+        InsertRaidComponent(list[i]);
+    }
+    return eng.Send(MSG_RAID_NEW, 0);
+}
+
+// Write cache, name and build of the top level. Here the write cache comes before the name.
+EngineStatus FinishNested(JNIEnv* env, jobject self, const NestedKind& kind, const CreateRequest& request,
+                          EngineTag tag) {
+    SetArrayWriteCache(tag, request.head.Unsigned(kWriteCache) != 0);
+    EngineStatus nameStatus = 0;
+    if (!request.name().empty()) {
+        TraceName(env, self, kind.texts.settingName, request.name());
+        nameStatus = SetArrayName(tag, request.name());
+    }
+    const EngineStatus status = eng.Send(MSG_RAID_BUILD, tag);
+    return status == 0 ? nameStatus : status;
+}
+
+jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const NestedKind& kind) {
+    CreateRequest request;
+    if (!TakeRequest(env, self, params, names, kind.texts, kind.raid50 ? CheckRaid50 : CheckRaid10, request))
+        return nullptr;
+    const NestedSplit split = SplitOf(kind, request.head);
+    SubArrayList list{};
+    EngineTag lastTag = 0;
+    EngineStatus status = 0;
+    for (uint32_t i = 0; i < split.count; ++i) {
+        bool copied = true;
+        status = SendSubArray(env, self, params, kind, request.head, MembersOf(split, i), copied);
+        if (!copied) {
+            DescribeAndClearException(env);
+            Trace(env, self, kind.texts.copyFailure);
+            DeleteArrays(list);
+            return nullptr;
+        }
+        if (status != 0) {
+            DeleteArrays(list);
+            break;
+        }
+        lastTag = ExtractNewTag();
+        TraceFormat(env, self, kind.subArrayCreated, static_cast<int32_t>(lastTag));
+        list[i] = lastTag;
+    }
+    if (status == 0) {
+        status = SendTopLevel(env, self, kind, request.head, split, list);
+        if (status != 0) {
+            DeleteArrays(list);
+        } else {
+            lastTag = ExtractNewTag();
+            TraceFormat(env, self, kind.topCreated, static_cast<int32_t>(lastTag));
+            status = eng.Send(MSG_RAID_COMMIT, 0);
+            if (status == 0) status = FinishNested(env, self, kind, request, lastTag);
+        }
+    }
+    return TaskEventArray(env, self, kind.texts, status, lastTag);
+}
+
+}  // namespace
+
+JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateArray(
+    JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    return CreateArray(env, self, params, names);
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateRaid10(
+    JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    return CreateNested(env, self, params, names, kRaid10);
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateRaid50(
+    JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    return CreateNested(env, self, params, names, kRaid50);
+}
