@@ -45,10 +45,10 @@ every-level)
     '["raid50","Wide",[{"tag":385,"members":[514,515,516]},{"tag":386,"members":[517,518,519]}]]' ] || fail "the RAID 50"
   # Deleting a nested array takes its sub-arrays with it.
   [ "$(doc '.[16] | map(.tag)')" = '[384]' ] || fail "arrays left after the deletes"
-  # The human list shows a nested array's sub-arrays with their disks.
+  # The human list shows a nested array's sub-arrays with their disks, and the build that runs.
   run_script 'create --level 50 --subarrays 2 --name Wide 514 515 516 517 518 519' 'arrays'
   expect_status 0
-  expect_line "$out" '^387  Wide  raid50  +[0-9.]+ GB  385\[514 515 516\] 386\[517 518 519\]  optimal  -$'
+  expect_line "$out" '^387  Wide  raid50  +[0-9.]+ GB  385\[514 515 516\] 386\[517 518 519\]  optimal  (-|build [0-9]+%)$'
   ;;
 build)
   # A RAID 5 whose build is followed to its end, then deleted, in one process.
