@@ -11,10 +11,13 @@ cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
-# The suites without a JVM again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit suites again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and
+# the JNI suites with the JVM embedded in a sanitized test binary (-Xcheck:jni on; the suites set
+# the ASAN_OPTIONS HotSpot needs).
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -L unit -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -L unit -j "$jobs"
+ctest --preset asan -L jni -j "$jobs"
 
 have_windows_tools() {
   command -v i686-w64-mingw32-g++-posix >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null

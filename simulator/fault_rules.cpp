@@ -84,6 +84,10 @@ std::string applyPair(FaultRule& rule, std::optional<ReplyChange>& reply, std::s
         auto n = value == "any" ? std::optional<uint32_t>() : parseU32(value);
         if (value != "any" && !n) return "tag needs a number or any";
         rule.tag = n;
+    } else if (key == "skip") {
+        auto n = parseU32(value);
+        if (!n || *n > 0x7FFFFFFFu) return "skip needs a number";
+        rule.skip = static_cast<int>(*n);
     } else if (key == "count") {
         auto n = parseCount(value);
         if (!n) return "count needs -1 or a number of at least 1";

@@ -1,4 +1,4 @@
-// Fault rules: "message=N tag=N|any count=N status=N reply=keep|none|short:N|hex:HEX".
+// Fault rules: "message=N tag=N|any skip=N count=N status=N reply=keep|none|short:N|hex:HEX".
 #pragma once
 
 #include "bytes.h"
@@ -20,6 +20,7 @@ struct ReplyChange {
 struct FaultRule {
     uint32_t message = 0;
     std::optional<uint32_t> tag;  // none: any tag
+    int skip = 0;                 // matching calls let through before the rule applies
     int count = 1;                // -1: every time
     uint32_t status = 0;
     ReplyChange reply;

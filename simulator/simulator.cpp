@@ -240,10 +240,15 @@ Answer Simulator::replayAnswer(const Request& request) {
     return {VRXSIM_ERR_NOT_CAPTURED, {}};
 }
 
-// Takes the first rule that matches, counting the use; a rule used up is dropped.
+// Takes the first rule that matches and has no calls left to skip, counting the use; a rule used
+// up is dropped. A matching rule that still skips counts the call and lets it through.
 bool Simulator::takeRule(const Request& request, FaultRule& rule) {
-    auto it = std::find_if(rules_.begin(), rules_.end(),
-                           [&](const FaultRule& r) { return r.matches(request.message, request.tag); });
+    auto it = std::find_if(rules_.begin(), rules_.end(), [&](FaultRule& r) {
+        if (!r.matches(request.message, request.tag)) return false;
+        if (r.skip == 0) return true;
+        --r.skip;
+        return false;
+    });
     if (it == rules_.end()) return false;
     rule = *it;
     if (it->count > 0 && --it->count == 0) rules_.erase(it);

@@ -89,6 +89,7 @@ VRXSIM_API void vrxsim_clear_log(void);
 /* A fault rule, as text: space-separated key=value pairs.
  *   message=N        message code (required; decimal or 0x hex)
  *   tag=N|any        target tag (default any)
+ *   skip=N           let the first N matching calls through before the rule applies (default 0)
  *   count=N          how many matching calls it applies to; -1 = every time (default 1)
  *   status=N         engine status to answer (default 0x80000001)
  *   reply=keep|none|short:N|hex:HEX   keep the real reply (default: none unless status is 0),

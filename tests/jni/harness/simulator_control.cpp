@@ -33,7 +33,8 @@ Simulator::Simulator()
       addFault_(Resolve<decltype(addFault_)>("vrxsim_add_fault")),
       rawReply_(Resolve<decltype(rawReply_)>("vrxsim_set_raw_reply")),
       advanceClock_(Resolve<decltype(advanceClock_)>("vrxsim_advance_clock")),
-      engineId_(Resolve<decltype(engineId_)>("vrxsim_engine_id")) {}
+      engineId_(Resolve<decltype(engineId_)>("vrxsim_engine_id")),
+      defaultScenario_(Resolve<decltype(defaultScenario_)>("vrxsim_default_scenario")) {}
 
 Simulator& Simulator::Get() {
     static Simulator simulator;

@@ -31,6 +31,7 @@ public:
                   int count = 1) const;
     void AdvanceClock(uint32_t ms) const { advanceClock_(ms); }
     uint32_t EngineId() const { return engineId_(); }
+    std::string DefaultScenario() const { return defaultScenario_(); }
 
 private:
     Simulator();
@@ -43,6 +44,7 @@ private:
     decltype(&vrxsim_set_raw_reply) rawReply_;
     decltype(&vrxsim_advance_clock) advanceClock_;
     decltype(&vrxsim_engine_id) engineId_;
+    decltype(&vrxsim_default_scenario) defaultScenario_;
 };
 
 }  // namespace vrxtest

@@ -24,12 +24,17 @@ TEST(SimFaultRuleParserTest, AcceptsEveryKeyAndAppliesDefaults) {
     ASSERT_TRUE(defaults) << error;
     EXPECT_FALSE(defaults->tag);
     EXPECT_EQ(defaults->count, 1);
+    EXPECT_EQ(defaults->skip, 0);
     EXPECT_EQ(defaults->status, VRXSIM_FAULT_STATUS);
     EXPECT_EQ(defaults->reply.kind, ReplyChange::Kind::None);
 
     auto success = vrxsim::parseFaultRule("message=70 status=0 tag=any", error);
     ASSERT_TRUE(success) << error;
     EXPECT_EQ(success->reply.kind, ReplyChange::Kind::Keep);  // a status of 0 keeps the real reply
+
+    auto skipping = vrxsim::parseFaultRule("message=70 skip=0x10", error);
+    ASSERT_TRUE(skipping) << error;
+    EXPECT_EQ(skipping->skip, 16);
 
     auto hex = vrxsim::parseFaultRule("message=16 reply=hex:03000000aB", error);
     ASSERT_TRUE(hex) << error;
@@ -55,6 +60,9 @@ TEST(SimFaultRuleParserTest, RefusesBadRulesNamingTheProblem) {
         {"message=1 reply=hex:zz", "reply needs"},
         {"message=1 reply=short:", "reply needs"},
         {"message=1 reply=maybe", "reply needs"},
+        {"message=1 skip=", "skip needs a number"},
+        {"message=1 skip=-1", "skip needs a number"},
+        {"message=1 skip=0x80000000", "skip needs a number"},
         {"message=1 colour=red", "unknown key \"colour\""},
         {"message=1 message=2", "message given twice"},
         {"message=1 count", "\"count\" is not key=value"},
@@ -79,6 +87,17 @@ TEST_F(SimFaultInjectionTest, RuleAppliesToMatchingTagForCountCalls) {
         EXPECT_TRUE(r.bytes.empty());
     }
     EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u);
+}
+
+TEST_F(SimFaultInjectionTest, SkippingRuleLetsItsCallsThroughThenAppliesAndLaterRulesStillMatch) {
+    char error[128];
+    ASSERT_EQ(vrxsim_add_fault("message=70 tag=257 skip=2 status=0x80000042", error, sizeof error), 0) << error;
+    ASSERT_EQ(vrxsim_add_fault("message=70 status=0x80000043", error, sizeof error), 0) << error;
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_SCRATCH).status, 0x80000043u) << "another tag: the second rule";
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u);
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u);
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0x80000042u) << "the third call of the message";
+    EXPECT_EQ(send(MSG_GET_INFO, DISK_2GB).status, 0u) << "used up";
 }
 
 TEST_F(SimFaultInjectionTest, ShortAndKeepRepliesComeFromTheRealHandler) {
