@@ -19,6 +19,15 @@ cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -L unit -j "$jobs"
 ctest --preset asan -L jni -j "$jobs"
 
+# Each fuzz target for a bounded time from its seed corpus (fuzz/CMakeLists.txt; clang's libFuzzer).
+if command -v clang++ >/dev/null; then
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs" --target fuzzers
+  ctest --preset fuzz -L '^fuzz$' -j "$jobs"
+else
+  echo "clang is not installed: the fuzz targets were skipped."
+fi
+
 have_windows_tools() {
   command -v i686-w64-mingw32-g++-posix >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null
 }
