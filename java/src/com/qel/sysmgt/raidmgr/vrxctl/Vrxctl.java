@@ -39,6 +39,10 @@ public final class Vrxctl {
             out.print(usage());
             return 0;
         }
+        if (List.of(args).equals(List.of("--version"))) {
+            out.println("vrxctl " + version());
+            return 0;
+        }
         try {
             Commands.Action action = parse(List.of(args));
             loadBridge();
@@ -64,6 +68,12 @@ public final class Vrxctl {
             Thread.currentThread().interrupt();
             return CommandFailure.OPERATION;
         }
+    }
+
+    /** The project's version, from the jar's manifest. */
+    static String version() {
+        String version = Vrxctl.class.getPackage().getImplementationVersion();
+        return version != null ? version : "unknown (not run from vrxhost.jar)";
     }
 
     /** Reads the options, then the subcommand and its arguments. */
@@ -158,6 +168,7 @@ public final class Vrxctl {
     private String usage() {
         return "usage: vrxctl [--trace] [--bridge PATH] [COMMAND [ARGUMENTS]]\n"
                 + "       vrxctl --help\n"
+                + "       vrxctl --version\n"
                 + "  TAG is a device tag in decimal or 0x hexadecimal. The bridge library is --bridge PATH,\n"
                 + "  else the system property " + BRIDGE_PROPERTY + ", else the environment variable "
                 + BRIDGE_VARIABLE + ".\n"
