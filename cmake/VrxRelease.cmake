@@ -108,7 +108,10 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(CPACK_PACKAGE_FILE_NAME vrxbridge_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+  set(CPACK_DEBIAN_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}.deb)
   set(CPACK_DEBIAN_PACKAGE_SECTION admin)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "default-jre-headless | java17-runtime-headless")
@@ -116,3 +119,36 @@ else()
 the simulated storage-management engine with its scenarios, the host classes (vrxhost.jar) and vrxctl.")
 endif()
 include(CPack)
+
+# What tests/packages/check_packages.sh needs to check this tree's package.
+set(VRX_PACKAGE_CHECK_ENV "\
+version=${PROJECT_VERSION}
+product=${VRX_PRODUCT_NAME}
+")
+if(WIN32)
+  string(APPEND VRX_PACKAGE_CHECK_ENV "package=${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip\n")
+else()
+  string(APPEND VRX_PACKAGE_CHECK_ENV "package=${CPACK_PACKAGE_DIRECTORY}/${CPACK_DEBIAN_FILE_NAME}\n")
+endif()
+
+if(WIN32 AND VRX_BUILD_TESTS)
+  # The version resource as Windows reads it, from each built DLL.
+  foreach(target vrxbridge vrxsim)
+    add_test(NAME version_resource_${target}
+      COMMAND ${VRX_RELEASE_DIR}/check-version-resource.sh ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}>
+              ${PROJECT_VERSION} ${VRX_PRODUCT_NAME})
+  endforeach()
+  # The zip is checked with this tree's tools, and its start-up suite runs from the unpacked files.
+  vrx_target_source_files(vrxbridge bridge_sources)
+  list(JOIN bridge_sources " " bridge_sources)
+  list(JOIN VRX_WINE_RUN " " wine_run)
+  string(APPEND VRX_PACKAGE_CHECK_ENV "\
+objdump=${CMAKE_OBJDUMP}
+windres=${CMAKE_RC_COMPILER}
+bridge_sources=(${bridge_sources})
+wine_run=(${wine_run})
+test_program=$<TARGET_FILE:win32_tests>
+no_entry_engine_dir=$<TARGET_FILE_DIR:win32_no_entry_engine>
+")
+endif()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/package-check.env CONTENT "${VRX_PACKAGE_CHECK_ENV}")
