@@ -118,18 +118,20 @@ else()
   set(CPACK_PACKAGE_DESCRIPTION "The bridge library that the Java RAID-management application loads, \
 the simulated storage-management engine with its scenarios, the host classes (vrxhost.jar) and vrxctl.")
 endif()
+# The package's path, taken before CPack sets its own names for the source package.
+if(WIN32)
+  set(VRX_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
+else()
+  set(VRX_PACKAGE_FILE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_DEBIAN_FILE_NAME})
+endif()
 include(CPack)
 
 # What tests/packages/check_packages.sh needs to check this tree's package.
 set(VRX_PACKAGE_CHECK_ENV "\
 version=${PROJECT_VERSION}
 product=${VRX_PRODUCT_NAME}
+package=${VRX_PACKAGE_FILE}
 ")
-if(WIN32)
-  string(APPEND VRX_PACKAGE_CHECK_ENV "package=${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip\n")
-else()
-  string(APPEND VRX_PACKAGE_CHECK_ENV "package=${CPACK_PACKAGE_DIRECTORY}/${CPACK_DEBIAN_FILE_NAME}\n")
-endif()
 
 if(WIN32 AND VRX_BUILD_TESTS)
   # The version resource as Windows reads it, from each built DLL.

@@ -96,12 +96,13 @@ zip_version_resources() {
 zip_startup_under_wine() {
   cp "$test_program" "$unpacked/" && cp -r "$no_entry_engine_dir" "$unpacked/no-entry" &&
     ln -s simulator "$unpacked/engine" || return 1
-  "${wine_run[@]}" "$unpacked/$(basename "$test_program")" --gtest_filter='*Startup*:*Library*' \
+  "${wine_run[@]}" "$unpacked/$(basename "$test_program")" --gtest_filter='*LoadEngineResultTest.*:Win32StartupTest.*:Win32LibraryTest.*' \
     --gtest_brief=1 >"$work/suite.log" 2>&1
   local status=$?
   cat "$work/suite.log"
   [ "$status" -eq 0 ] || return 1
-  grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?' "$work/suite.log" || { echo "no test ran"; return 1; }
+  # A filter that matched nothing passes in gtest; not here.
+  grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$work/suite.log" || { echo "no test ran"; return 1; }
 }
 
 check_zip() {
