@@ -28,8 +28,21 @@ step() {
     return 0
   fi
   echo "FAILED  $name (whole log: $log)"
-  tail -n 40 "$log" | sed 's/^/  | /'
+  failure_excerpt "$log" | sed 's/^/  | /'
   return 1
+}
+
+# What a failed step's log says about the failure: of a ctest run, the output of each failed test
+# and the list of failed tests; of anything else, its last lines.
+failure_excerpt() {
+  if grep -q '^The following tests FAILED:' "$1"; then
+    awk '/^ *[0-9]+\/[0-9]+ Test +#/ { shown = /\*\*\*|  Not Run/ }
+         /^ +Start +[0-9]+: / { shown = 0 }
+         /^The following tests FAILED:/ { shown = 1 }
+         shown' "$1" | head -n 200
+  else
+    tail -n 40 "$1"
+  fi
 }
 
 # count KIND PASSED FAILED [NOTE]: one summary line, added to the totals.
