@@ -36,10 +36,9 @@ same_lines() {
 
 # The files every package holds besides its own; the Javadoc is checked by its entry pages.
 shared_files() {
-  local scenario doc
   echo "CHANGELOG.md"
   echo "README.md"
-  for scenario in "$source_dir"/simulator/scenarios/*.json; do echo "scenarios/${scenario##*/}"; done
+  (cd "$source_dir/simulator" && find scenarios -type f -name '*.json')
   if [ -d "$source_dir/docs" ]; then
     (cd "$source_dir" && find docs -type f)
   fi
