@@ -104,6 +104,25 @@ zip_startup_under_wine() {
   grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$work/suite.log" || { echo "no test ran"; return 1; }
 }
 
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# vrxctl.cmd as a user starts it, from another folder, with a stand-in JVM (JAVA_HOME) that echoes
+# the command line it was given and exits 7: the launcher must name the unpacked bridge and jar, pass
+# the arguments on and return the JVM's exit status.
+zip_vrxctl_cmd() {
+  mkdir -p "$work/jdk/bin" && printf '@echo off\r\necho java %%*\r\nexit /b 7\r\n' >"$work/jdk/bin/java.cmd" || return 1
+  local folder expected status
+  folder=$(windows_path "$unpacked")
+  (cd "$work" && JAVA_HOME=$(windows_path "$work/jdk") "${wine_run[@]}" cmd /c "$folder\\vrxctl.cmd" devices "two words") \
+    >"$work/out" 2>"$work/err"
+  status=$?
+  expected="java \"-Dvrx.bridge=$folder\\vrxbridge.dll\" -cp \"$folder\\vrxhost.jar\" com.qel.sysmgt.raidmgr.vrxctl.Vrxctl devices \"two words\""
+  [ "$status" -eq 7 ] && [ "$(tr -d '\r' <"$work/out")" = "$expected" ] && return
+  echo "exit status $status, wanted 7"; echo "--- wanted"; echo "$expected"
+  echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
+  return 1
+}
+
 check_zip() {
   local name
   name=$(basename "$package" .zip)
@@ -117,6 +136,7 @@ check_zip() {
   check "$name exports" zip_exports
   check "$name version resources" zip_version_resources
   check "$name start-up suite under wine" zip_startup_under_wine
+  check "$name vrxctl.cmd" zip_vrxctl_cmd
 }
 
 # --- Linux .deb -------------------------------------------------------------------------------
