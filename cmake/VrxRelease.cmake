@@ -73,7 +73,8 @@ install(DIRECTORY ${VRX_JAVADOC_DIR}/ DESTINATION ${VRX_INSTALL_DOC_DIR}/javadoc
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/windows/register-simulator.reg ${VRX_RELEASE_DIR}/INSTALL.txt
           DESTINATION .)
-  install(PROGRAMS ${VRX_RELEASE_DIR}/vrxctl.cmd DESTINATION ${VRX_INSTALL_LAUNCHER_DIR})
+  configure_file(${VRX_RELEASE_DIR}/vrxctl.cmd.in ${CMAKE_BINARY_DIR}/install/vrxctl.cmd @ONLY)
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/install/vrxctl.cmd DESTINATION ${VRX_INSTALL_LAUNCHER_DIR})
 else()
   # The launcher finds the jar, the bridge and the registry from its own directory, so an unpacked
   # tree works wherever it lies.

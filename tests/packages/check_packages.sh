@@ -116,7 +116,7 @@ zip_vrxctl_cmd() {
   (cd "$work" && JAVA_HOME=$(windows_path "$work/jdk") "${wine_run[@]}" cmd /c "$folder\\vrxctl.cmd" devices "two words") \
     >"$work/out" 2>"$work/err"
   status=$?
-  expected="java \"-Dvrx.bridge=$folder\\vrxbridge.dll\" -cp \"$folder\\vrxhost.jar\" com.qel.sysmgt.raidmgr.vrxctl.Vrxctl devices \"two words\""
+  expected="java \"-Dvrx.bridge=$folder\\vrxbridge.dll\" \"-Dvrxctl.version=$version\" -cp \"$folder\\vrxhost.jar\" com.qel.sysmgt.raidmgr.vrxctl.Vrxctl devices \"two words\""
   [ "$status" -eq 7 ] && [ "$(tr -d '\r' <"$work/out")" = "$expected" ] && return
   echo "exit status $status, wanted 7"; echo "--- wanted"; echo "$expected"
   echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
@@ -171,24 +171,28 @@ deb_install() {
     { echo "the installed registry does not name the installed simulator:"; cat "$root/usr/share/vrxbridge/vrxsim.reg"; return 1; }
 }
 
-# The installed launcher, as a user runs it: exact output and exit status.
-deb_vrxctl_version() {
-  "$root/usr/bin/vrxctl" --version >"$work/out" 2>"$work/err"
-  local status=$?
-  [ "$status" -eq 0 ] && [ "$(cat "$work/out")" = "vrxctl $version" ] && [ ! -s "$work/err" ] && return
+# The installed vrxctl, bridge and simulator together, as a user runs them: exact command, exit
+# status and output. The registry is the installed one with the temporary root put before its path.
+run_installed_vrxctl() {
+  sed "s|^\"Path\"=\"|&$root|" "$root/usr/share/vrxbridge/vrxsim.reg" >"$work/root.reg"
+  VRX_REGISTRY_FILE=$work/root.reg "$root/usr/bin/vrxctl" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+
+show_run() {
   echo "exit status $status"; echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
   return 1
 }
 
-# The installed vrxctl, bridge and simulator together; the registry is the installed one with the
-# temporary root put before its path.
+deb_vrxctl_version() {
+  run_installed_vrxctl --version
+  [ "$status" -eq 0 ] && grep -Eq "^vrxctl +$version\$" "$work/out" && [ ! -s "$work/err" ] || show_run
+}
+
 deb_vrxctl_devices() {
-  sed "s|^\"Path\"=\"|&$root|" "$root/usr/share/vrxbridge/vrxsim.reg" >"$work/root.reg"
-  VRX_REGISTRY_FILE=$work/root.reg "$root/usr/bin/vrxctl" devices >"$work/out" 2>"$work/err"
-  local status=$?
-  [ "$status" -eq 0 ] && grep -Eq '^0x00000101 \(257\) ' "$work/out" && return
-  echo "exit status $status"; echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
-  return 1
+  run_installed_vrxctl devices
+  # The first disk of the default scenario.
+  [ "$status" -eq 0 ] && grep -Eq '257.* SIMDISK +SD2000W .*optimal' "$work/out" && [ ! -s "$work/err" ] || show_run
 }
 
 check_deb() {

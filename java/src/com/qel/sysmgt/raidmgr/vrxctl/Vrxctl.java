@@ -70,10 +70,12 @@ public final class Vrxctl {
         }
     }
 
-    /** The project's version, from the jar's manifest. */
+    static final String VERSION_PROPERTY = "vrxctl.version";
+
+    /** The project's version: the launcher's, else the one in the jar's manifest. */
     static String version() {
-        String version = Vrxctl.class.getPackage().getImplementationVersion();
-        return version != null ? version : "unknown (not run from vrxhost.jar)";
+        String manifest = Vrxctl.class.getPackage().getImplementationVersion();
+        return System.getProperty(VERSION_PROPERTY, manifest != null ? manifest : "unknown");
     }
 
     /** Reads the options, then the subcommand and its arguments. */
