@@ -19,7 +19,7 @@ summary=()
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# step NAME COMMAND...: runs one step into its log; when it fails, shows the end of the log.
+# step NAME COMMAND...: runs one step into its log; when it fails, shows what the log says of it.
 step() {
   local name=$1 log=$logs/$1.log
   shift
@@ -33,13 +33,15 @@ step() {
 }
 
 # What a failed step's log says about the failure: of a ctest run, the output of each failed test
-# and the list of failed tests; of anything else, its last lines.
+# and the list of failed tests; of a build, its first errors; of anything else, its last lines.
 failure_excerpt() {
   if grep -q '^The following tests FAILED:' "$1"; then
     awk '/^ *[0-9]+\/[0-9]+ Test +#/ { shown = /\*\*\*|  Not Run/ }
          /^ +Start +[0-9]+: / { shown = 0 }
          /^The following tests FAILED:/ { shown = 1 }
          shown' "$1" | head -n 200
+  elif grep -Eq 'error:|CMake Error' "$1"; then
+    grep -E -A 6 'error:|CMake Error' "$1" | head -n 60
   else
     tail -n 40 "$1"
   fi
@@ -85,22 +87,23 @@ suite_others() {
   if [ "$(listed "$1" -LE "$2")" != "0" ]; then suite other "$1" -LE "$2"; fi
 }
 
-# packages CHECK_NAME PRESET: makes the package of a built tree and checks it unpacked.
+# package PRESET: makes the package of a built tree and checks it unpacked, one count per check.
 packages_passed=0
 packages_failed=0
 package() {
-  local name=check-package-$1 log=$logs/check-package-$1.log
+  local log=$logs/check-package-$1.log passes failures
   if ! step "package-$1" cmake --build --preset "$1" -j "$jobs" --target package; then
     packages_failed=$((packages_failed + 1))
     return
   fi
-  step "$name" tests/packages/check_packages.sh "build/$1"
-  packages_passed=$((packages_passed + $(grep -c '^PASS: ' "$log")))
-  packages_failed=$((packages_failed + $(grep -c '^FAIL: ' "$log")))
-  # A check script that stopped short without saying FAIL still fails.
-  if [ "$(grep -c '^FAIL: ' "$log")" -eq 0 ] && ! grep -q '^PASS: ' "$log"; then
-    packages_failed=$((packages_failed + 1))
-  fi
+  step "check-package-$1" tests/packages/check_packages.sh "build/$1"
+  local status=$?
+  passes=$(grep -c '^PASS: ' "$log")
+  failures=$(grep -c '^FAIL: ' "$log")
+  # A check script that failed without saying which check did still counts as a failure.
+  if [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then failures=1; fi
+  packages_passed=$((packages_passed + passes))
+  packages_failed=$((packages_failed + failures))
 }
 
 have_windows_tools() {

@@ -186,7 +186,7 @@ show_run() {
 
 deb_vrxctl_version() {
   run_installed_vrxctl --version
-  [ "$status" -eq 0 ] && grep -Eq "^vrxctl +$version\$" "$work/out" && [ ! -s "$work/err" ] || show_run
+  [ "$status" -eq 0 ] && grep -Eq "^vrxctl:? +$version\$" "$work/out" && [ ! -s "$work/err" ] || show_run
 }
 
 deb_vrxctl_devices() {
