@@ -114,8 +114,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION admin)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "default-jre-headless | java17-runtime-headless")
-  set(CPACK_PACKAGE_DESCRIPTION "The bridge library that the Java RAID-management application loads, \
-the simulated storage-management engine with its scenarios, the host classes (vrxhost.jar) and vrxctl.")
+  set(CPACK_PACKAGE_DESCRIPTION "The bridge library that the Java RAID-management application loads,
+the simulated storage-management engine with its scenarios, the host classes
+(vrxhost.jar) and vrxctl.")
 endif()
 # VRX_PACKAGE_FILE is taken before this: CPack leaves CPACK_PACKAGE_FILE_NAME set to the name of the
 # source package.
