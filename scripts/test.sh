@@ -146,7 +146,9 @@ if have_windows_tools; then
       continue
     fi
     if have_wine_for "$preset"; then
-      suite "$kind" "$preset" -L windows
+      # Under load, wine now and then crashes a test program as it exits, after its tests passed:
+      # a test that fails is run once more, and fails the suite only when it fails again.
+      suite "$kind" "$preset" -L windows --repeat until-pass:2
       package "$preset"
     else
       skip "$kind" "wine for $preset is not installed: $(wine_loader_for "$preset")"
