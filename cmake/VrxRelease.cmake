@@ -27,6 +27,7 @@ if(WIN32)
   enable_language(RC)
   vrx_add_version_resource(vrxbridge DESCRIPTION "JNI bridge between the Java RAID manager and the storage-management engine")
   vrx_add_version_resource(vrxsim DESCRIPTION "Simulated storage-management engine")
+  vrx_add_version_resource(vrxcapture DESCRIPTION "Capture shim that records the exchanges with the storage-management engine")
 else()
   # libvrxbridge.so.MAJOR.MINOR.PATCH, SONAME libvrxbridge.so.MAJOR, and the libvrxbridge.so link
   # that System.loadLibrary("vrxbridge") looks for.
@@ -38,6 +39,7 @@ endif()
 if(WIN32)
   set(VRX_INSTALL_BRIDGE_DIR .)
   set(VRX_INSTALL_SIMULATOR_DIR simulator)
+  set(VRX_INSTALL_CAPTURE_DIR capture)
   set(VRX_INSTALL_JAR_DIR .)
   set(VRX_INSTALL_LAUNCHER_DIR .)
   set(VRX_INSTALL_DATA_DIR .)
@@ -45,6 +47,7 @@ if(WIN32)
 else()
   set(VRX_INSTALL_BRIDGE_DIR ${CMAKE_INSTALL_LIBDIR})
   set(VRX_INSTALL_SIMULATOR_DIR ${CMAKE_INSTALL_LIBDIR}/vrxbridge/simulator)
+  set(VRX_INSTALL_CAPTURE_DIR ${CMAKE_INSTALL_LIBDIR}/vrxbridge/capture)
   set(VRX_INSTALL_JAR_DIR ${CMAKE_INSTALL_DATADIR}/java)
   set(VRX_INSTALL_LAUNCHER_DIR ${CMAKE_INSTALL_BINDIR})
   set(VRX_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vrxbridge)
@@ -60,19 +63,25 @@ install(TARGETS vrxsim
   RUNTIME DESTINATION ${VRX_INSTALL_SIMULATOR_DIR}
   LIBRARY DESTINATION ${VRX_INSTALL_SIMULATOR_DIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} EXCLUDE_FROM_ALL)
+# The capture shim, another vrxeng32.dll: in a folder of its own too.
+install(TARGETS vrxcapture
+  RUNTIME DESTINATION ${VRX_INSTALL_CAPTURE_DIR}
+  LIBRARY DESTINATION ${VRX_INSTALL_CAPTURE_DIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} EXCLUDE_FROM_ALL)
 install_jar(vrxhost DESTINATION ${VRX_INSTALL_JAR_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulator/scenarios/ DESTINATION ${VRX_INSTALL_DATA_DIR}/scenarios
   FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${VRX_INSTALL_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/simulator/README.md DESTINATION ${VRX_INSTALL_DOC_DIR}/simulator)
+install(FILES ${PROJECT_SOURCE_DIR}/capture/README.md DESTINATION ${VRX_INSTALL_DOC_DIR}/capture)
 if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/docs)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VRX_INSTALL_DOC_DIR}/docs)
 endif()
 install(DIRECTORY ${VRX_JAVADOC_DIR}/ DESTINATION ${VRX_INSTALL_DOC_DIR}/javadoc)
 
 if(WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/windows/register-simulator.reg ${VRX_RELEASE_DIR}/INSTALL.txt
-          DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/windows/register-simulator.reg ${PROJECT_SOURCE_DIR}/windows/capture-engine.reg
+          ${VRX_RELEASE_DIR}/INSTALL.txt DESTINATION .)
   configure_file(${VRX_RELEASE_DIR}/vrxctl.cmd.in ${CMAKE_BINARY_DIR}/install/vrxctl.cmd @ONLY)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/install/vrxctl.cmd DESTINATION ${VRX_INSTALL_LAUNCHER_DIR})
 else()
@@ -131,7 +140,7 @@ package=${VRX_PACKAGE_FILE}
 
 if(WIN32 AND VRX_BUILD_TESTS)
   # The version resource as Windows reads it, from each built DLL.
-  foreach(target vrxbridge vrxsim)
+  foreach(target vrxbridge vrxsim vrxcapture)
     add_test(NAME version_resource_${target}
       COMMAND ${VRX_RELEASE_DIR}/check-version-resource.sh ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}>
               ${PROJECT_VERSION} ${VRX_PRODUCT_NAME})

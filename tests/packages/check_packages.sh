@@ -66,7 +66,7 @@ zip_contents() {
   fi
   {
     printf '%s\n' vrxbridge.dll simulator/vrxeng32.dll simulator/README.md register-simulator.reg \
-      vrxhost.jar vrxctl.cmd INSTALL.txt
+      capture/vrxeng32.dll capture/README.md capture-engine.reg vrxhost.jar vrxctl.cmd INSTALL.txt
     shared_files
   } >"$work/expected"
   sed -n "s|^$top/||p" "$work/listing" | grep -v -e '/$' -e '^javadoc/' >"$work/packaged"
@@ -80,12 +80,13 @@ zip_exports() {
   "$source_dir/cmake/check-exports.sh" "$objdump" "$unpacked/vrxbridge.dll" \
     --defined "Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_[A-Za-z0-9_]+" "${bridge_sources[@]}" &&
     "$source_dir/cmake/check-exports.sh" "$objdump" "$unpacked/simulator/vrxeng32.dll" --name VRX_Engine \
-      --defined "vrxsim_[A-Za-z0-9_]+" "$source_dir/simulator/vrxsim.h"
+      --defined "vrxsim_[A-Za-z0-9_]+" "$source_dir/simulator/vrxsim.h" &&
+    "$source_dir/cmake/check-exports.sh" "$objdump" "$unpacked/capture/vrxeng32.dll" --name VRX_Engine
 }
 
 zip_version_resources() {
   local dll
-  for dll in "$unpacked/vrxbridge.dll" "$unpacked/simulator/vrxeng32.dll"; do
+  for dll in "$unpacked/vrxbridge.dll" "$unpacked/simulator/vrxeng32.dll" "$unpacked/capture/vrxeng32.dll"; do
     "$source_dir/cmake/release/check-version-resource.sh" "$windres" "$dll" "$version" "$product" || return 1
   done
 }
@@ -147,7 +148,8 @@ deb_contents() {
   {
     printf '%s\n' usr/bin/vrxctl usr/lib/libvrxbridge.so "usr/lib/libvrxbridge.so.${version%%.*}" \
       "usr/lib/libvrxbridge.so.$version" usr/lib/vrxbridge/simulator/vrxeng32.dll \
-      usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxsim.reg "$doc/simulator/README.md"
+      usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxsim.reg \
+      "$doc/simulator/README.md" "$doc/capture/README.md"
     shared_files | sed -e "s|^scenarios/|usr/share/vrxbridge/scenarios/|" -e "t" -e "s|^|$doc/|"
   } >"$work/expected"
   grep -v "^$doc/javadoc/" "$work/listing" >"$work/packaged"
