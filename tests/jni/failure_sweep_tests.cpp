@@ -18,7 +18,8 @@ struct Outcome {
     std::vector<EngineCall> calls;
 };
 
-// The k-th call of the reference run, and the fault rule text that reaches that very call.
+// The k-th call of the reference run, with the number of calls of its message before it: a fault
+// rule skips that many to reach this very call.
 struct Position {
     size_t index;
     const EngineCall& call;
@@ -138,7 +139,9 @@ const uint32_t kFailureStatuses[] = {0x80000001u, 0x00000042u};
 TEST_P(SweepTest, EachMessageFailing) {
     const NativeCase& c = native();
     const Outcome reference = RunWith("");
-    for (const Position& at : Positions(reference)) {
+    const std::vector<Position> positions = Positions(reference);
+    RecordProperty("positions", static_cast<int>(positions.size()));
+    for (const Position& at : positions) {
         for (const uint32_t status : kFailureStatuses) {
             char answer[32];
             std::snprintf(answer, sizeof answer, "status=0x%08X", status);
@@ -160,6 +163,7 @@ TEST_P(SweepTest, EachReplyShortOrGarbled) {
     const NativeCase& c = native();
     const Outcome reference = RunWith("");
     std::mt19937 random(GetParam());
+    int runs = 0;
     for (const Position& at : Positions(reference)) {
         const size_t length = at.call.reply.size();
         std::vector<std::string> answers;
@@ -174,10 +178,12 @@ TEST_P(SweepTest, EachReplyShortOrGarbled) {
         for (const std::string& answer : answers) {
             SCOPED_TRACE(Describe(c, at, answer));
             const Outcome run = RunWith(RuleAt(at, answer));
+            ++runs;
             ASSERT_GT(run.calls.size(), at.index);
             EXPECT_LE(run.calls[at.index].reply.size(), length);
         }
     }
+    RecordProperty("runs", runs);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
