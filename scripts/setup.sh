@@ -6,7 +6,7 @@
 # (for --windows it warns instead, and the Windows suites are skipped).
 set -euo pipefail
 
-native=(cmake make g++ openjdk-17-jdk-headless nlohmann-json3-dev googletest)
+native=(cmake make g++ openjdk-17-jdk-headless nlohmann-json3-dev googletest libbenchmark-dev)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 wine wine64 wine32:i386)
 

@@ -11,6 +11,10 @@ cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
+# The benchmarks are built (optimised), not run: scripts/bench.sh runs them.
+cmake --preset bench
+cmake --build --preset bench -j "$jobs"
+
 # The suites without a JVM again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
