@@ -9,7 +9,12 @@ namespace {
 
 using nlohmann::json;
 
-json Default() { return json::parse(Session::Get().sim().defaultScenario()); }
+// The clock stands still: no background work progresses between the recording and the replays.
+json Default() {
+    json scenario = json::parse(Session::Get().sim().defaultScenario());
+    scenario["clock"] = {{"stepPerCallMs", 0}};
+    return scenario;
+}
 
 // Disks on the controller's first channel at LUNs the default scenario leaves free.
 void AddDisks(json& scenario, unsigned firstTag, unsigned count) {

@@ -1,4 +1,5 @@
-// Scenarios the benchmarks make from the simulator's default one: more disks, arrays or events.
+// Scenarios the benchmarks make from the simulator's default one, with its clock standing still:
+// more disks, arrays or events.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace vrxbench {
 inline constexpr unsigned kBenchController = 256;  // the default scenario's first controller
 inline constexpr unsigned kFirstBenchTag = 0x10000;
 
-// The default scenario as it is.
+// The default scenario.
 std::string DefaultScenario();
 // The controller's physical list holds `devices` entries (its own disks and enclosures included).
 std::string WithPhysicals(unsigned devices);

@@ -29,23 +29,27 @@ EngineScript EngineScript::FromLog(const SimulatorControl& sim) {
         script.calls_.push_back({call.message, call.tag, call.status,
                                  std::vector<uint8_t>(call.input, call.input + call.inputLength)});
     }
+    script.entry_ = sim.engine;
     script.reply_ = NewBuffer(kLogPageCapacity);
     script.input_ = NewBuffer(kInputCapacity);
     return script;
 }
 
-bool EngineScript::Replay(const SimulatorControl& sim) {
-    const uint32_t engineId = sim.engineId();
-    bool same = true;
-    for (const EngineCallRecord& call : calls_) {
+void EngineScript::Begin() {
+    next_ = 0;
+    engineId_ = Session::Get().sim().engineId();
+}
+
+void EngineScript::ReplayUpTo(size_t n) {
+    for (; next_ < n && next_ < calls_.size(); ++next_) {
+        const EngineCallRecord& call = calls_[next_];
         input_->readIndex = 0;
         input_->writeIndex = static_cast<uint32_t>(call.input.size());
         if (!call.input.empty()) std::memcpy(input_->data, call.input.data(), call.input.size());
         reply_->capacity = ReplyCapacityOf(call.message);
         reply_->readIndex = reply_->writeIndex = 0;
-        same &= sim.engine(engineId, call.message, call.tag, reply_.get(), input_.get(), 0) == call.status;
+        if (entry_(engineId_, call.message, call.tag, reply_.get(), input_.get(), 0) != call.status) diverged_ = true;
     }
-    return same;
 }
 
 bool EngineScript::operator==(const EngineScript& other) const {

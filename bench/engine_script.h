@@ -22,8 +22,11 @@ public:
     // The calls in the simulator's log, oldest first.
     static EngineScript FromLog(const SimulatorControl& sim);
 
-    // Makes the calls; false when a status differs from the recorded one.
-    bool Replay(const SimulatorControl& sim);
+    // A replay: Begin, then ReplayUpTo(n) makes the calls up to the n-th.
+    void Begin();
+    void ReplayUpTo(size_t n);
+    // True when a replayed call was answered with another status than the recorded one.
+    bool diverged() const { return diverged_; }
 
     const std::vector<EngineCallRecord>& calls() const { return calls_; }
     bool operator==(const EngineScript& other) const;
@@ -37,6 +40,10 @@ private:
 
     std::vector<EngineCallRecord> calls_;
     Buffer reply_, input_;
+    EngineEntry entry_ = nullptr;
+    uint32_t engineId_ = 0;
+    size_t next_ = 0;
+    bool diverged_ = false;
 };
 
 }  // namespace vrxbench

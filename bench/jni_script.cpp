@@ -25,6 +25,7 @@ struct Recorder {
     std::unordered_map<jfieldID, int> fields;
     std::unordered_map<jmethodID, int> methods;
     std::unordered_map<const char*, int> chars;
+    size_t (*engineCalls)() = nullptr;
 
     bool Recording() const { return active && pthread_equal(pthread_self(), thread); }
 
@@ -39,6 +40,7 @@ struct Recorder {
 
     // Appends a step; the reference it made (if any) now stands for this step.
     int Add(JniStep step, jobject made = nullptr) {
+        step.engineCallsBefore = engineCalls();
         steps->push_back(std::move(step));
         const int index = static_cast<int>(steps->size()) - 1;
         if (made != nullptr) refs[made] = index;
@@ -420,7 +422,7 @@ const char* JniOpName(JniOp op) {
     return kNames[static_cast<int>(op)];
 }
 
-JniScript JniScript::Record(JavaVM* vm, jobject self, jobject first, jobject second,
+JniScript JniScript::Record(JavaVM* vm, jobject self, jobject first, jobject second, size_t (*engineCalls)(),
                             const std::function<void()>& call) {
     JniScript script;
     jniNativeInterface* table = nullptr;
@@ -430,6 +432,7 @@ JniScript JniScript::Record(JavaVM* vm, jobject self, jobject first, jobject sec
     recorder.wrapped = Wrapped(*table);
     recorder.thread = pthread_self();
     recorder.steps = &script.steps_;
+    recorder.engineCalls = engineCalls;
     recorder.roots[0] = self;
     recorder.roots[1] = first;
     recorder.roots[2] = second;
@@ -483,10 +486,12 @@ jobject JniScript::Ref(int ref, jobject self, jobject first, jobject second) con
     }
 }
 
-jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject second) {
+jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject second, EngineScript& engine) {
     const auto ref = [&](int r) { return Ref(r, self, first, second); };
+    engine.Begin();
     for (size_t i = 0; i < steps_.size(); ++i) {
         const JniStep& s = steps_[i];
+        engine.ReplayUpTo(s.engineCallsBefore);
         jobject object = ref(s.object);
         switch (s.op) {
             case JniOp::FindClass: objects_[i] = env->FindClass(s.name.c_str()); break;
@@ -563,6 +568,7 @@ jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject seco
             case JniOp::ExceptionOccurred: objects_[i] = env->ExceptionOccurred(); break;
         }
     }
+    engine.ReplayUpTo(engine.calls().size());
     return returned_ >= 0 ? objects_[static_cast<size_t>(returned_)] : nullptr;
 }
 

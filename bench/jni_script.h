@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_script.h"
+
 namespace vrxbench {
 
 enum class JniOp : uint8_t {
@@ -54,16 +56,20 @@ struct JniStep {
     std::vector<uint8_t> bytes;   // Set*ArrayRegion
     std::vector<jvalue> arguments;
     std::vector<int> argumentRefs;  // kNullRef for scalar arguments
+    size_t engineCallsBefore = 0;   // engine calls the method had made when it made this one
 };
 
 class JniScript {
 public:
-    // Records the JNI calls made on this thread while `call` runs. `self`, `first` and `second` are
-    // the objects the call passes to the native method.
-    static JniScript Record(JavaVM* vm, jobject self, jobject first, jobject second, const std::function<void()>& call);
+    // Records the JNI calls made on this thread while `call` runs, each with the count of engine
+    // calls made before it (`engineCalls` answers that count). `self`, `first` and `second` are the
+    // objects the call passes to the native method.
+    static JniScript Record(JavaVM* vm, jobject self, jobject first, jobject second, size_t (*engineCalls)(),
+                            const std::function<void()>& call);
 
-    // Makes the recorded calls; answers the object the method returned (the step `returned`).
-    jobject Replay(JNIEnv* env, jobject self, jobject first, jobject second);
+    // Makes the recorded calls, and the engine's in between where the method made them; answers
+    // the object the method returned (the step `returned`).
+    jobject Replay(JNIEnv* env, jobject self, jobject first, jobject second, EngineScript& engine);
 
     // The step whose object the replay returns; -1 for none.
     void ReturnStep(int step) { returned_ = step; }

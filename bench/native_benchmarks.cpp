@@ -70,8 +70,7 @@ std::string loadedScenario;
 
 jobject JNICALL FloorNative(JNIEnv* env, jclass, jobject self, jint script, jobject first, jobject second) {
     Prepared& p = *prepared[static_cast<size_t>(script)];
-    p.engine.Replay(Session::Get().sim());
-    return p.jni.Replay(env, self, first, second);
+    return p.jni.Replay(env, self, first, second, p.engine);
 }
 
 void RegisterFloor(Session& session) {
@@ -109,7 +108,9 @@ bool SameCalls(const JniScript& a, const JniScript& b) {
     if (a.steps().size() != b.steps().size()) return false;
     for (size_t i = 0; i < a.steps().size(); ++i) {
         const JniStep &x = a.steps()[i], &y = b.steps()[i];
-        if (x.op != y.op || x.type != y.type || x.name != y.name || x.signature != y.signature) return false;
+        if (x.op != y.op || x.type != y.type || x.name != y.name || x.signature != y.signature ||
+            x.engineCallsBefore != y.engineCallsBefore)
+            return false;
     }
     return true;
 }
@@ -143,7 +144,8 @@ Prepared& Prepare(const Case& c) {
     CallOnce(session, c, bridge);  // classes loaded and resolved before the recording
     session.Clear();
     jobject result = nullptr;
-    p->jni = JniScript::Record(session.vm(), session.proc(), p->first, p->second, [&] { result = bridge(); });
+    p->jni = JniScript::Record(session.vm(), session.proc(), p->first, p->second, session.sim().callCount,
+                               [&] { result = bridge(); });
     p->engine = EngineScript::FromLog(session.sim());
     CallOnce(session, c, [&] { return result; });
     session.Clear();
@@ -153,13 +155,12 @@ Prepared& Prepare(const Case& c) {
     prepared.push_back(std::move(p));
     Prepared& ready = *prepared.back();
     const auto floor = [&] { return session.Floor(script, ready.first, ready.second); };
-    const JniScript floorJni =
-        JniScript::Record(session.vm(), session.proc(), ready.first, ready.second, [&] { result = floor(); });
+    const JniScript floorJni = JniScript::Record(session.vm(), session.proc(), ready.first, ready.second,
+                                                 session.sim().callCount, [&] { result = floor(); });
     const EngineScript floorEngine = EngineScript::FromLog(session.sim());
     CallOnce(session, c, [&] { return result; });
     session.Clear();
     skipWaits = false;
-    // The floor's own JNI calls are those of the replay, after Bench.floor's entry.
     if (!SameCalls(floorJni, ready.jni)) Fail(c.name + ": the floor does not make the bridge's JNI calls");
     if (!(floorEngine == ready.engine)) Fail(c.name + ": the floor does not make the bridge's engine calls");
     Describe(ready);
@@ -199,6 +200,7 @@ void FloorBenchmark(benchmark::State& state, const Case* c) {
         if (prepared[i].get() == &p) script = static_cast<int>(i);
     }
     Measure(state, *c, [&] { return session.Floor(script, p.first, p.second); });
+    if (p.engine.diverged()) state.SkipWithError("the engine answered the floor otherwise than the bridge");
 }
 
 // ---- the cases
