@@ -42,9 +42,11 @@ unsigned PhysicalsOf(const json& scenario, unsigned controller) {
 }
 
 json Array(unsigned tag, const std::vector<unsigned>& members) {
-    return {{"tag", tag},          {"controller", kBenchController}, {"vendor", "VRXSIM"},
-            {"product", "RAID-0"}, {"firmware", "3.7A"},              {"name", "Bench"},
-            {"raidType", 0},       {"stripeSize", 128},               {"members", members}};
+    return {{"tag", tag},         {"controller", kBenchController},
+            {"vendor", "VRXSIM"}, {"product", "RAID-0"},
+            {"firmware", "3.7A"}, {"name", "Bench"},
+            {"raidType", 0},      {"stripeSize", 128},
+            {"members", members}};
 }
 
 }  // namespace

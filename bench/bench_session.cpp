@@ -53,8 +53,7 @@ Session& Session::Get() {
 
 Session::Session() : registryPath_(WriteRegistry()) {
     std::string classPath = std::string("-Djava.class.path=") + VRX_BENCH_CLASS_PATH;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xss2m"), nullptr}};
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>("-Xss2m"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_10;
     args.nOptions = sizeof options / sizeof options[0];

@@ -3,8 +3,10 @@
 #include <jvmti.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "bench_session.h"
@@ -19,7 +21,7 @@ struct Recorder {
     JNINativeInterface_ wrapped{};
     pthread_t thread{};
     bool active = false;
-    std::vector<JniStep>* steps = nullptr;
+    JniScript* script = nullptr;
     jobject roots[3] = {};
     std::unordered_map<jobject, int> refs;
     std::unordered_map<jfieldID, int> fields;
@@ -35,24 +37,26 @@ struct Recorder {
         for (int i = 0; i < 3; ++i) {
             if (roots[i] != nullptr && original->IsSameObject(env, object, roots[i])) return kSelf - i;
         }
-        Fail("step " + std::to_string(steps->size()) + ": the bridge used a reference the recording did not see made");
+        Fail("step " + std::to_string(script->steps().size()) +
+             ": the bridge used a reference the recording did not see made");
     }
 
     // Appends a step; the reference it made (if any) now stands for this step.
     int Add(JniStep step, jobject made = nullptr) {
         step.engineCallsBefore = engineCalls();
-        steps->push_back(std::move(step));
-        const int index = static_cast<int>(steps->size()) - 1;
+        std::vector<JniStep>& steps = script->recordedSteps();
+        steps.push_back(step);
+        const int index = static_cast<int>(steps.size()) - 1;
         if (made != nullptr) refs[made] = index;
         return index;
     }
-    const std::string& SignatureOf(jmethodID method) const { return (*steps)[methods.at(method)].signature; }
+    const char* SignatureOf(jmethodID method) const { return script->steps()[methods.at(method)].signature; }
 };
 
 Recorder recorder;
 
 // The argument types of a method signature, one letter each (L for any reference).
-std::string ArgumentTypes(const std::string& signature) {
+std::string ArgumentTypes(std::string_view signature) {
     std::string types;
     for (size_t i = 1; i < signature.size() && signature[i] != ')'; ++i) {
         char c = signature[i];
@@ -69,7 +73,8 @@ std::string ArgumentTypes(const std::string& signature) {
     return types;
 }
 
-void TakeArguments(JNIEnv* env, JniStep& step, const std::string& signature, va_list args) {
+void TakeArguments(JNIEnv* env, JniStep& step, const char* signature, va_list args) {
+    step.data = recorder.script->argumentsKept();
     for (const char type : ArgumentTypes(signature)) {
         jvalue value{};
         int ref = kNullRef;
@@ -84,17 +89,18 @@ void TakeArguments(JNIEnv* env, JniStep& step, const std::string& signature, va_
             case 'F': value.f = static_cast<jfloat>(va_arg(args, double)); break;
             case 'D': value.d = va_arg(args, double); break;
         }
-        step.arguments.push_back(value);
-        step.argumentRefs.push_back(ref);
+        recorder.script->KeepArgument(value, ref);
+        ++step.count;
     }
 }
 
 // The same from a jvalue array (the A forms, which the floor's replay uses).
-void TakeArguments(JNIEnv* env, JniStep& step, const std::string& signature, const jvalue* args) {
+void TakeArguments(JNIEnv* env, JniStep& step, const char* signature, const jvalue* args) {
+    step.data = recorder.script->argumentsKept();
     const std::string types = ArgumentTypes(signature);
     for (size_t i = 0; i < types.size(); ++i) {
-        step.arguments.push_back(args[i]);
-        step.argumentRefs.push_back(types[i] == 'L' ? recorder.RefOf(env, args[i].l) : kNullRef);
+        recorder.script->KeepArgument(args[i], types[i] == 'L' ? recorder.RefOf(env, args[i].l) : kNullRef);
+        ++step.count;
     }
 }
 
@@ -108,7 +114,7 @@ jclass JNICALL FindClass(JNIEnv* env, const char* name) {
     const jclass result = recorder.original->FindClass(env, name);
     if (recorder.Recording()) {
         JniStep step = Step(JniOp::FindClass);
-        step.name = name;
+        step.name = recorder.script->Intern(name);
         recorder.Add(std::move(step), result);
     }
     return result;
@@ -124,18 +130,20 @@ jclass JNICALL GetObjectClass(JNIEnv* env, jobject object) {
     return result;
 }
 
-template <typename Id, Id(JNICALL* JNINativeInterface_::*Lookup)(JNIEnv*, jclass, const char*, const char*), JniOp kOp>
+template <typename Id, Id (JNICALL* JNINativeInterface_::*Lookup)(JNIEnv*, jclass, const char*, const char*), JniOp kOp>
 Id JNICALL GetId(JNIEnv* env, jclass cls, const char* name, const char* signature) {
     const Id result = (recorder.original->*Lookup)(env, cls, name, signature);
     if (recorder.Recording()) {
         JniStep step = Step(kOp);
         step.object = recorder.RefOf(env, cls);
-        step.name = name;
-        step.signature = signature;
+        step.name = recorder.script->Intern(name);
+        step.signature = recorder.script->Intern(signature);
         const int index = recorder.Add(std::move(step));
         if (result != nullptr) {
-            if constexpr (kOp == JniOp::GetFieldID) recorder.fields[result] = index;
-            else recorder.methods[result] = index;
+            if constexpr (kOp == JniOp::GetFieldID)
+                recorder.fields[result] = index;
+            else
+                recorder.methods[result] = index;
         }
     }
     return result;
@@ -236,7 +244,7 @@ jsize JNICALL GetArrayLength(JNIEnv* env, jarray array) {
     return recorder.original->GetArrayLength(env, array);
 }
 
-template <typename T, void(JNICALL* JNINativeInterface_::*Set)(JNIEnv*, jobject, jfieldID, T), char kType>
+template <typename T, void (JNICALL* JNINativeInterface_::*Set)(JNIEnv*, jobject, jfieldID, T), char kType>
 void JNICALL SetField(JNIEnv* env, jobject object, jfieldID field, T value) {
     if (recorder.Recording()) {
         JniStep step = Step(JniOp::SetField);
@@ -267,13 +275,13 @@ jstring JNICALL NewStringUTF(JNIEnv* env, const char* text) {
     const jstring result = recorder.original->NewStringUTF(env, text);
     if (recorder.Recording()) {
         JniStep step = Step(JniOp::NewStringUTF);
-        step.name = text;
+        step.name = recorder.script->Intern(text);
         recorder.Add(std::move(step), result);
     }
     return result;
 }
 
-template <typename A, A(JNICALL* JNINativeInterface_::*New)(JNIEnv*, jsize), char kType>
+template <typename A, A (JNICALL* JNINativeInterface_::*New)(JNIEnv*, jsize), char kType>
 A JNICALL NewArray(JNIEnv* env, jsize length) {
     const A result = (recorder.original->*New)(env, length);
     if (recorder.Recording()) {
@@ -285,7 +293,7 @@ A JNICALL NewArray(JNIEnv* env, jsize length) {
     return result;
 }
 
-template <typename A, typename E, void(JNICALL* JNINativeInterface_::*Set)(JNIEnv*, A, jsize, jsize, const E*),
+template <typename A, typename E, void (JNICALL* JNINativeInterface_::*Set)(JNIEnv*, A, jsize, jsize, const E*),
           char kType>
 void JNICALL SetArrayRegion(JNIEnv* env, A array, jsize start, jsize length, const E* values) {
     if (recorder.Recording()) {
@@ -294,8 +302,8 @@ void JNICALL SetArrayRegion(JNIEnv* env, A array, jsize start, jsize length, con
         step.object = recorder.RefOf(env, array);
         step.index = start;
         step.length = length;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(values);
-        if (length > 0) step.bytes.assign(bytes, bytes + sizeof(E) * static_cast<size_t>(length));
+        step.count = static_cast<uint32_t>(sizeof(E) * static_cast<size_t>(std::max<jsize>(length, 0)));
+        step.data = recorder.script->KeepBytes(values, step.count);
         recorder.Add(std::move(step));
     }
     (recorder.original->*Set)(env, array, start, length, values);
@@ -406,19 +414,35 @@ jvmtiEnv* Jvmti(JavaVM* vm) {
 // ---- replay
 
 template <typename A, typename E>
-void ReplayRegion(JNIEnv* env, const JniStep& step, jobject array,
+void ReplayRegion(JNIEnv* env, const JniStep& step, jobject array, const uint8_t* bytes,
                   void (JNIEnv::*set)(A, jsize, jsize, const E*)) {
-    (env->*set)(static_cast<A>(array), step.index, step.length, reinterpret_cast<const E*>(step.bytes.data()));
+    (env->*set)(static_cast<A>(array), step.index, step.length, reinterpret_cast<const E*>(bytes + step.data));
 }
 
 }  // namespace
 
 const char* JniOpName(JniOp op) {
-    static constexpr const char* kNames[] = {
-        "FindClass", "GetObjectClass", "GetMethodID", "GetFieldID", "NewObject", "NewObjectArray",
-        "SetObjectArrayElement", "GetObjectArrayElement", "GetArrayLength", "Set*Field", "GetIntField",
-        "NewStringUTF", "New*Array", "Set*ArrayRegion", "GetLongArrayRegion", "GetStringUTFChars",
-        "ReleaseStringUTFChars", "CallVoidMethod", "DeleteLocalRef", "ExceptionCheck", "ExceptionOccurred"};
+    static constexpr const char* kNames[] = {"FindClass",
+                                             "GetObjectClass",
+                                             "GetMethodID",
+                                             "GetFieldID",
+                                             "NewObject",
+                                             "NewObjectArray",
+                                             "SetObjectArrayElement",
+                                             "GetObjectArrayElement",
+                                             "GetArrayLength",
+                                             "Set*Field",
+                                             "GetIntField",
+                                             "NewStringUTF",
+                                             "New*Array",
+                                             "Set*ArrayRegion",
+                                             "GetLongArrayRegion",
+                                             "GetStringUTFChars",
+                                             "ReleaseStringUTFChars",
+                                             "CallVoidMethod",
+                                             "DeleteLocalRef",
+                                             "ExceptionCheck",
+                                             "ExceptionOccurred"};
     return kNames[static_cast<int>(op)];
 }
 
@@ -431,7 +455,7 @@ JniScript JniScript::Record(JavaVM* vm, jobject self, jobject first, jobject sec
     recorder.original = table;
     recorder.wrapped = Wrapped(*table);
     recorder.thread = pthread_self();
-    recorder.steps = &script.steps_;
+    recorder.script = &script;
     recorder.engineCalls = engineCalls;
     recorder.roots[0] = self;
     recorder.roots[1] = first;
@@ -459,10 +483,23 @@ void JniScript::Prepare() {
     size_t longs = 0, arguments = 0;
     for (const JniStep& step : steps_) {
         if (step.op == JniOp::GetLongArrayRegion) longs = std::max(longs, static_cast<size_t>(step.length));
-        arguments = std::max(arguments, step.arguments.size());
+        if (step.op == JniOp::NewObject || step.op == JniOp::CallVoidMethod)
+            arguments = std::max<size_t>(arguments, step.count);
     }
     longs_.assign(longs, 0);
     arguments_.assign(arguments, jvalue{});
+}
+
+uint32_t JniScript::KeepBytes(const void* bytes, size_t n) {
+    const auto offset = static_cast<uint32_t>(bytes_.size());
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    if (n > 0) bytes_.insert(bytes_.end(), first, first + n);
+    return offset;
+}
+
+void JniScript::KeepArgument(jvalue value, int ref) {
+    argumentValues_.push_back(value);
+    argumentRefs_.push_back(ref);
 }
 
 int JniScript::LastKeptArray() const {
@@ -494,19 +531,19 @@ jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject seco
         engine.ReplayUpTo(s.engineCallsBefore);
         jobject object = ref(s.object);
         switch (s.op) {
-            case JniOp::FindClass: objects_[i] = env->FindClass(s.name.c_str()); break;
+            case JniOp::FindClass: objects_[i] = env->FindClass(s.name); break;
             case JniOp::GetObjectClass: objects_[i] = env->GetObjectClass(object); break;
             case JniOp::GetMethodID:
-                methods_[i] = env->GetMethodID(static_cast<jclass>(object), s.name.c_str(), s.signature.c_str());
+                methods_[i] = env->GetMethodID(static_cast<jclass>(object), s.name, s.signature);
                 break;
             case JniOp::GetFieldID:
-                fields_[i] = env->GetFieldID(static_cast<jclass>(object), s.name.c_str(), s.signature.c_str());
+                fields_[i] = env->GetFieldID(static_cast<jclass>(object), s.name, s.signature);
                 break;
             case JniOp::NewObject:
             case JniOp::CallVoidMethod:
-                for (size_t a = 0; a < s.arguments.size(); ++a) {
-                    arguments_[a] = s.arguments[a];
-                    if (s.argumentRefs[a] != kNullRef) arguments_[a].l = ref(s.argumentRefs[a]);
+                for (uint32_t a = 0; a < s.count; ++a) {
+                    arguments_[a] = argumentValues_[s.data + a];
+                    if (argumentRefs_[s.data + a] != kNullRef) arguments_[a].l = ref(argumentRefs_[s.data + a]);
                 }
                 if (s.op == JniOp::NewObject) {
                     objects_[i] = env->NewObjectA(static_cast<jclass>(object), methods_[s.id], arguments_.data());
@@ -537,7 +574,7 @@ jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject seco
                 break;
             }
             case JniOp::GetIntField: env->GetIntField(object, fields_[s.id]); break;
-            case JniOp::NewStringUTF: objects_[i] = env->NewStringUTF(s.name.c_str()); break;
+            case JniOp::NewStringUTF: objects_[i] = env->NewStringUTF(s.name); break;
             case JniOp::NewArray:
                 switch (s.type) {
                     case 'B': objects_[i] = env->NewByteArray(s.length); break;
@@ -548,10 +585,10 @@ jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject seco
                 break;
             case JniOp::SetArrayRegion:
                 switch (s.type) {
-                    case 'B': ReplayRegion(env, s, object, &JNIEnv::SetByteArrayRegion); break;
-                    case 'S': ReplayRegion(env, s, object, &JNIEnv::SetShortArrayRegion); break;
-                    case 'I': ReplayRegion(env, s, object, &JNIEnv::SetIntArrayRegion); break;
-                    case 'J': ReplayRegion(env, s, object, &JNIEnv::SetLongArrayRegion); break;
+                    case 'B': ReplayRegion(env, s, object, bytes_.data(), &JNIEnv::SetByteArrayRegion); break;
+                    case 'S': ReplayRegion(env, s, object, bytes_.data(), &JNIEnv::SetShortArrayRegion); break;
+                    case 'I': ReplayRegion(env, s, object, bytes_.data(), &JNIEnv::SetIntArrayRegion); break;
+                    case 'J': ReplayRegion(env, s, object, bytes_.data(), &JNIEnv::SetLongArrayRegion); break;
                 }
                 break;
             case JniOp::GetLongArrayRegion:
@@ -581,9 +618,9 @@ std::map<std::string, int> JniScript::Counts() const {
 std::vector<std::string> JniScript::RepeatedLookups() const {
     std::map<std::string, int> lookups;
     for (const JniStep& step : steps_) {
-        if (step.op == JniOp::FindClass) ++lookups["FindClass " + step.name];
-        if (step.op == JniOp::GetMethodID) ++lookups["GetMethodID " + step.name + step.signature];
-        if (step.op == JniOp::GetFieldID) ++lookups["GetFieldID " + step.name + " " + step.signature];
+        if (step.op == JniOp::FindClass) ++lookups[std::string("FindClass ") + step.name];
+        if (step.op == JniOp::GetMethodID) ++lookups[std::string("GetMethodID ") + step.name + step.signature];
+        if (step.op == JniOp::GetFieldID) ++lookups[std::string("GetFieldID ") + step.name + " " + step.signature];
     }
     std::vector<std::string> repeated;
     for (const auto& [lookup, count] : lookups) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine_script.h"
@@ -44,19 +45,21 @@ const char* JniOpName(JniOp op);
 // A reference a step uses: the index of the step that made it, or one of these.
 inline constexpr int kSelf = -1, kFirstArgument = -2, kSecondArgument = -3, kNullRef = -4;
 
+// One call, kept small: its texts are interned in the script, its bytes and arguments lie in the
+// script's arenas, so a replay of 100 000 records streams through little memory.
 struct JniStep {
     JniOp op{};
-    char type = 0;       // field, array or value type: Z B C S I J F D, L for objects
+    char type = 0;          // field, array or value type: Z B C S I J F D, L for objects
     int object = kNullRef;  // the object, class or array the call works on
-    int id = -1;         // the step that looked up the field or method
+    int id = -1;            // the step that looked up the field or method
     int value = kNullRef;   // an object value (SetObjectField, SetObjectArrayElement)
     jsize index = 0, length = 0;
     jvalue scalar{};
-    std::string name, signature;  // lookups; NewStringUTF keeps its text in `name`
-    std::vector<uint8_t> bytes;   // Set*ArrayRegion
-    std::vector<jvalue> arguments;
-    std::vector<int> argumentRefs;  // kNullRef for scalar arguments
-    size_t engineCallsBefore = 0;   // engine calls the method had made when it made this one
+    const char* name = nullptr;       // lookups; NewStringUTF keeps its text here
+    const char* signature = nullptr;  // lookups
+    uint32_t data = 0;                // Set*ArrayRegion: offset of its bytes; calls: of their arguments
+    uint32_t count = 0;               // how many bytes or arguments
+    size_t engineCallsBefore = 0;     // engine calls the method had made when it made this one
 };
 
 class JniScript {
@@ -77,6 +80,13 @@ public:
     int LastKeptArray() const;
 
     const std::vector<JniStep>& steps() const { return steps_; }
+
+    // Used while recording: a step's storage.
+    std::vector<JniStep>& recordedSteps() { return steps_; }
+    const char* Intern(const char* text) { return texts_.insert(text).first->c_str(); }
+    uint32_t KeepBytes(const void* bytes, size_t n);
+    void KeepArgument(jvalue value, int ref);
+    uint32_t argumentsKept() const { return static_cast<uint32_t>(argumentValues_.size()); }
     // How many calls of each kind, e.g. "GetFieldID 42, FindClass 3, ...".
     std::map<std::string, int> Counts() const;
     // Lookups made more than once by the same name (and signature), e.g. "FindClass ...DevInfo x2".
@@ -87,6 +97,10 @@ private:
     jobject Ref(int ref, jobject self, jobject first, jobject second) const;
 
     std::vector<JniStep> steps_;
+    std::unordered_set<std::string> texts_;
+    std::vector<uint8_t> bytes_;
+    std::vector<jvalue> argumentValues_;
+    std::vector<int> argumentRefs_;  // kNullRef for scalar arguments
     int returned_ = -1;
     // Replay storage, sized once.
     std::vector<jobject> objects_;

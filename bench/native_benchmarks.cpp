@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ struct Case {
     std::string name;
     std::function<std::string()> scenario;
     BridgeCall call;
-    unsigned items = 1;        // arrays or records a call handles, for the per-item figure
+    unsigned items = 1;  // arrays or records a call handles, for the per-item figure
     bool returnsArray = false;
     bool skipsWaits = false;
     std::function<void(Session&, jobject result)> undo{};  // puts the simulator back after a call
@@ -78,9 +79,10 @@ void RegisterFloor(Session& session) {
     if (registered) return;
     JNIEnv* env = session.env();
     jclass bench = env->FindClass("vrxbench/Bench");
-    JNINativeMethod method{const_cast<char*>("floor"),
-                           const_cast<char*>("(Ljava/lang/Object;ILjava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"),
-                           reinterpret_cast<void*>(&FloorNative)};
+    JNINativeMethod method{
+        const_cast<char*>("floor"),
+        const_cast<char*>("(Ljava/lang/Object;ILjava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"),
+        reinterpret_cast<void*>(&FloorNative)};
     if (bench == nullptr || env->RegisterNatives(bench, &method, 1) != 0) Fail("cannot register Bench.floor");
     env->DeleteLocalRef(bench);
     registered = true;
@@ -108,7 +110,10 @@ bool SameCalls(const JniScript& a, const JniScript& b) {
     if (a.steps().size() != b.steps().size()) return false;
     for (size_t i = 0; i < a.steps().size(); ++i) {
         const JniStep &x = a.steps()[i], &y = b.steps()[i];
-        if (x.op != y.op || x.type != y.type || x.name != y.name || x.signature != y.signature ||
+        const auto same = [](const char* a, const char* b) {
+            return (a == nullptr) == (b == nullptr) && (a == nullptr || std::strcmp(a, b) == 0);
+        };
+        if (x.op != y.op || x.type != y.type || !same(x.name, y.name) || !same(x.signature, y.signature) ||
             x.engineCallsBefore != y.engineCallsBefore)
             return false;
     }
@@ -182,8 +187,8 @@ void Measure(benchmark::State& state, const Case& c, const std::function<jobject
     skipWaits = false;
     session.Clear();
     state.counters["items"] = c.items;
-    state.counters["per_item"] = benchmark::Counter(c.items, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(c.items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BridgeBenchmark(benchmark::State& state, const Case* c) {
@@ -230,6 +235,9 @@ jlongArray NewLongs(JNIEnv* env, std::initializer_list<jlong> values) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     const auto add = [&](Case c) { cases.push_back(std::move(c)); };
+    // One engine call and no JNI work: the cost of a call through Java on either side.
+    add({"nValidateContainer", DefaultScenario,
+         Native<jboolean>("nValidateContainer", "(I)Z", &JNIEnv::CallBooleanMethod, kDisk)});
     add({"nGetDevInfo", DefaultScenario, Native<jboolean>("nGetDevInfo", "(I)Z", &JNIEnv::CallBooleanMethod, kDisk)});
     add({"nGetHbaInfo", DefaultScenario,
          Native<jboolean>("nGetHbaInfo", "(I)Z", &JNIEnv::CallBooleanMethod, jint{kBenchController})});
@@ -241,8 +249,8 @@ std::vector<Case> Cases() {
     add(ses);
     for (unsigned tags : {30u, 170u}) {
         Case c{"nIdPhysicals/" + std::to_string(tags), [tags] { return WithPhysicals(tags); },
-               Native<jboolean>("nIdPhysicals", "(IZZ)Z", &JNIEnv::CallBooleanMethod, jint{kBenchController},
-                                JNI_FALSE, JNI_FALSE)};
+               Native<jboolean>("nIdPhysicals", "(IZZ)Z", &JNIEnv::CallBooleanMethod, jint{kBenchController}, JNI_FALSE,
+                                JNI_FALSE)};
         c.items = tags;
         add(c);
     }

@@ -90,8 +90,7 @@ void syncLog(Model& model, Controller& controller) {
     if (log.records.empty()) appendRecord(log, vendorRecord(controller));
     for (; log.eventsTaken < model.events.size(); ++log.eventsTaken) {
         const Event& event = model.events[log.eventsTaken];
-        if (event.controllerTag == 0 || event.controllerTag == controller.tag)
-            appendRecord(log, eventRecord(event));
+        if (event.controllerTag == 0 || event.controllerTag == controller.tag) appendRecord(log, eventRecord(event));
     }
 }
 
