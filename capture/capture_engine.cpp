@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -150,11 +151,13 @@ private:
         std::fflush(file_);
     }
 
-    template <typename... Args>
-    static void Complain(const char* format, Args... args) noexcept {
+    [[gnu::format(printf, 1, 2)]] static void Complain(const char* format, ...) noexcept {
+        std::va_list args;
+        va_start(args, format);
         std::fprintf(stderr, "vrxcapture: ");
-        std::fprintf(stderr, format, args...);
+        std::vfprintf(stderr, format, args);
         std::fprintf(stderr, "\n");
+        va_end(args);
     }
 
     std::mutex lock_;

@@ -5,8 +5,11 @@
 set(VRX_LOOKUP_ERROR_PATTERN "NoSuchFieldError|NoSuchMethodError|NoClassDefFoundError")
 
 function(vrx_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VRX_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
+# On in the dev and clang presets, for the project's own targets only: third-party code (googletest)
+# is built without it.
+option(VRX_WARNINGS_AS_ERRORS "Treat the compiler's warnings as errors in the project's own code" OFF)
 
 # Statically linked C and C++ run-times for the Windows DLLs and executables: they must load on a
 # host that has no MinGW run-time DLLs.

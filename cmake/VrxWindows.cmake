@@ -3,13 +3,14 @@
 # Every test program runs through cmake/wine-run.sh in this tree's own prefix: 32-bit for the
 # 32-bit build, 64-bit for the 64-bit one.
 find_program(VRX_WINE wine)
+# The architecture's name for wine and in the package's name.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(VRX_WINE_ARCH win32)
+  set(VRX_WINDOWS_ARCH win32)
 else()
-  set(VRX_WINE_ARCH win64)
+  set(VRX_WINDOWS_ARCH win64)
 endif()
 set(VRX_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(VRX_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${VRX_WINE_PREFIX} ${VRX_WINE_ARCH})
+set(VRX_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${VRX_WINE_PREFIX} ${VRX_WINDOWS_ARCH})
 if(VRX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VRX_WINE_RUN})
 else()

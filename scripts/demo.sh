@@ -6,7 +6,7 @@ scripts/setup.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target vrxbridge vrxsim vrxhost
 vrxctl=build/dev/vrxctl
-for command in status sysinfo devices enclosures; do
+for command in status sysinfo controllers devices arrays enclosures; do
   echo "\$ vrxctl $command"
   "$vrxctl" "$command"
   echo

@@ -4,39 +4,14 @@
 set -u
 case_name=$1
 vrxctl=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/stdout err=$work/stderr
-
-fail() { echo "FAIL: $*"; echo "--- command: ${last_command:-}"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { last_command="vrxctl $*"; "$vrxctl" "$@" >"$out" 2>"$err" </dev/null; status=$?; }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
-expect_stdout() { [ "$(cat "$out")" = "$1" ] || fail "stdout is not: $1"; }
-expect_line() { grep -Eq -- "$2" "$1" || fail "no line matching /$2/ in $(basename "$1")"; }
-expect_json() { jq -e "$1" "$out" >/dev/null || fail "stdout JSON fails: $1"; }
-# "ARGUMENTS|STATUS|STDOUT" for the commands that answer, "ARGUMENTS|STATUS|STDERR LINE 1" for refusals.
-expect_answers() {
-  local args want text
-  while IFS='|' read -r args want text; do
-    [ -n "$args" ] || continue
-    # shellcheck disable=SC2086
-    run $args
-    expect_status "$want"
-    if [ "$want" -eq 0 ]; then
-      expect_stdout "$text"
-      [ -s "$err" ] && fail "stderr not empty"
-    else
-      [ -s "$out" ] && fail "stdout not empty"
-      [ "$(head -n1 "$err")" = "$text" ] || fail "first stderr line is not: $text"
-    fi
-  done
-}
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 case $case_name in
 controllers)
   run controllers
   expect_status 0
-  expect_stdout "TAG  PRODUCT        FIRMWARE   BUS        MEMORY  BATTERY  ALARM    TEMP
+  expect_text "TAG  PRODUCT        FIRMWARE   BUS        MEMORY  BATTERY  ALARM    TEMP
 256  VRX-4100 RAID  3.7A-1022  PCI-X, 64  256 MB  ok       enabled  41 C
 512  VRX-2100 RAID  3.7A-1022  EISA        16 MB  none     none        -"
   [ -s "$err" ] && fail "stderr not empty"
@@ -105,7 +80,7 @@ changes)
 calibration)
   run battery 256 calibrate 1
   expect_status 0
-  expect_stdout "256: battery calibration complete"
+  expect_text "256: battery calibration complete"
   [ "$(cat "$err")" = "vrxctl: calibrating the battery of 256 (the engine reports no percentage)" ] || fail "stderr"
   run --json battery 256 calibrate 0
   expect_status 5

@@ -4,22 +4,8 @@
 set -u
 case_name=$1
 vrxctl=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/stdout err=$work/stderr
-
-fail() { echo "FAIL: $*"; echo "--- command: ${last_command:-}"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { last_command="vrxctl $*"; "$vrxctl" "$@" >"$out" 2>"$err" </dev/null; status=$?; }
-# vrxctl shell with these lines on stdin: one process, so each line sees what the one before did.
-run_shell() {
-  last_command="vrxctl shell <<< $*"
-  printf '%s\n' "$@" | "$vrxctl" shell >"$out" 2>"$err"; status=$?
-}
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
-expect_stdout() { diff -u <(printf '%s' "$1") "$out" >/dev/null || fail "stdout differs from: $1"; }
-expect_stderr() { diff -u <(printf '%s' "$1") "$err" >/dev/null || fail "stderr differs from: $1"; }
-expect_line() { grep -Eq -- "$2" "$1" || fail "no line matching /$2/ in $(basename "$1")"; }
-expect_json() { jq -e "$1" "$out" >/dev/null || fail "stdout JSON fails: $1"; }
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 case $case_name in
 verify-watch-log)

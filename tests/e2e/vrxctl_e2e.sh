@@ -16,7 +16,7 @@ devices)
   expect_line "$out" '^257 +disk +0:0:0:0 +SIMDISK +SD2000W +2\.0 GB +optimal +- +System disk$'
   expect_line "$out" '^259 +disk +0:0:2:0 .* optimal +384 +Array member 1$'
   expect_line "$out" '^262 +spare .* spare +- +Hot spare$'
-  expect_line "$out" '^384 +raid5 .* 17\.0 GB +optimal +- +Data$'
+  expect_line "$out" '^384 +raid5 +- +VRXSIM +RAID-5 +17\.0 GB +optimal +- +Data$'
   [ "$(wc -l <"$out")" -eq 18 ] || fail "not a header and seventeen objects"
   [ -s "$err" ] && fail "stderr not empty"
   run --json devices
@@ -24,6 +24,7 @@ devices)
   expect_json 'length == 17 and all(.[]; (.tag | type) == "number" and (.state.word | type) == "string")'
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
+  expect_json '.[] | select(.tag == 384) | .address == null and .kind == "raid5"'
   ;;
 list-cut)
   # 200 disks: one list reply holds 170 tags, and vrxctl says the list may be cut.

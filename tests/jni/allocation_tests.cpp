@@ -196,8 +196,9 @@ protected:
 };
 
 TEST_F(AllocationTest, NativeCallsAllocateNothingOfTheirOwnAfterWarmUp) {
-    for (const auto& [what, call] : Calls()) {
-        SCOPED_TRACE(what);
+    for (const auto& entry : Calls()) {
+        SCOPED_TRACE(entry.first);
+        const auto& call = entry.second;
         call();
         EXPECT_EQ(watch.Count([&] { call(); }), 0);
         ExpectNoException();
@@ -208,8 +209,9 @@ TEST_F(AllocationTest, NativeCallsAllocateNothingOfTheirOwnAfterWarmUp) {
 }
 
 TEST_F(AllocationTest, WithoutMemoryTheResultsStayTheSame) {
-    for (const auto& [what, call] : Calls()) {
-        SCOPED_TRACE(what);
+    for (const auto& entry : Calls()) {
+        SCOPED_TRACE(entry.first);
+        const auto& call = entry.second;
         const jlong result = call();
         jlong refusedResult = 0;
         watch.Count([&] { refusedResult = call(); }, true);

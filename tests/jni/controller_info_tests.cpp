@@ -7,16 +7,15 @@
 namespace vrxtest {
 namespace {
 
-constexpr uint32_t kFault = 0x80000042;
 const std::string kScsiTrace = "JNI.nGetHbaInfo(): found SCSI channel.";
 const std::string kUdmaTrace = "JNI.nGetHbaInfo(): found UDMA channel.";
 
 // Offsets of the controller record as the tests lay it out.
 namespace layout {
-inline constexpr size_t kTag = 0, kType = 4, kFlags = 6, kState = 9, kNumber = 12, kVendor = 26, kProduct = 35,
-                        kFirmware = 52, kUpper = 83, kLower = 87, kIo = 102, kIsaIo = 104, kDriver = 106, kIrq = 114,
-                        kModules = 116, kMemory = 118, kSpeedText = 126, kBusType = 130, kBank = 134, kFeatures = 140,
-                        kChannel0 = 148, kFree = 174, kMaxComponents = 180, kChannel3 = 182, kHostBus = 194;
+inline constexpr size_t kTag = 0, kType = 4, kNumber = 12, kVendor = 26, kProduct = 35, kUpper = 83, kLower = 87,
+                        kIo = 102, kDriver = 106, kIrq = 114, kModules = 116, kMemory = 118, kSpeedText = 126,
+                        kBusType = 130, kChannel0 = 148, kFree = 174, kMaxComponents = 180, kChannel3 = 182,
+                        kHostBus = 194;
 }  // namespace layout
 
 class HbaInfoTest : public ControllerTest {};

@@ -113,6 +113,8 @@ TEST_F(DeviceOperationTest, EngineFailuresReachTheResults) {
         // Status with bit 31 cleared.
         {"nFormatDrive", "message=91", [&] { return jlong{Format(257)}; }, 5, {}},
         {"nFormatDrive, a warning status", "message=91 status=3", [&] { return jlong{Format(257)}; }, 3, {}},
+        // The bridge's own failure status keeps a nonzero result.
+        {"nFormatDrive, 80000000h", "message=91 status=0x80000000", [&] { return jlong{Format(257)}; }, 0x7FFFFFFF, {}},
         // The status unchanged: bit 31 makes the int negative.
         {"nTestUnitReady", "message=88", [&] { return jlong{TestUnitReady(257)}; }, kStatusBit31, {}},
         {"nFormatProgress",

@@ -16,6 +16,11 @@ import java.util.List;
  *
  * <p>This class does not load the bridge: the host calls System.load or System.loadLibrary first.
  * Like the bridge itself it is meant for one thread at a time.
+ *
+ * <p>The calls come in this order: {@link #nInit} loads and checks the engine (0 when it is ready),
+ * {@link #nConnect} connects to it, then any of the other native methods, and last
+ * {@link #nDisconnect}. All instances share the bridge's one engine connection; the fields and
+ * callbacks of the instance whose method was called receive the answers.
  */
 public class MarloDataProc {
 
@@ -44,13 +49,26 @@ public class MarloDataProc {
         }
     }
 
-    // Set by the bridge.
+    // Set by the bridge on the object whose native method was called; each holds the answer of the
+    // latest call that filled it.
+
+    /**
+     * The tags of the latest list: physical devices ({@link #nIdPhysicals}), logical devices
+     * ({@link #nIdLogicals}), the members of a device ({@link #nIdComponents}), or the slots an
+     * enclosure reports ({@link #nGetEncInfo}).
+     */
     public int[] list;
+    /** The system: engine and controllers, filled by {@link #nGetSysInfo}. */
     public SysInfo sysInfo;
+    /** One device, filled by {@link #nGetDevInfo}. */
     public DevInfo devInfo;
+    /** One controller, filled by {@link #nGetHbaInfo}. */
     public HbaInfo hbaInfo;
+    /** The buses of the controller of the latest {@link #nGetHbaInfo}, one element per bus. */
     public BusInfo[] busInfo;
+    /** The battery of the controller of the latest {@link #nGetHbaInfo}. */
     public BatteryInfo batteryInfo;
+    /** One enclosure, filled by {@link #nGetEncInfo}. */
     public EncInfo encInfo;
 
     // What the callbacks received, oldest first.
@@ -64,38 +82,75 @@ public class MarloDataProc {
     private Listener listener = new Listener() {
     };
 
+    /** Sets who receives the callbacks from now on, besides the lists above. */
     public void setListener(Listener listener) {
         this.listener = listener;
     }
 
     // Callbacks, called by the bridge.
 
+    /**
+     * A trace text of the bridge (one line, no line end). Called only while tracing is on, that is
+     * after {@code nInit(true)}.
+     */
     public void jniTrace(String text) {
         traces.add(text);
         listener.trace(text);
     }
 
+    /**
+     * A text of the start-up and connection log ({@link #nInit}, {@link #nConnect}), called whether
+     * tracing is on or not.
+     *
+     * @param text the log text
+     * @param failure true when the text reports a failure
+     */
     public void jniTraceToLog(String text, boolean failure) {
         LogLine line = new LogLine(text, failure);
         logLines.add(line);
         listener.log(line);
     }
 
+    /**
+     * Called by {@link #nInit} when the engine's version is not one the bridge accepts.
+     *
+     * @param engineVersion the version text the engine reported
+     */
     public void jniVersionMismatch(String engineVersion) {
         versionMismatches.add(engineVersion);
         listener.versionMismatch(engineVersion);
     }
 
+    /**
+     * An object event of {@link #nPollEngine}: the state of a logical device with no task running.
+     *
+     * @param event three values: the device tag, its main status (0 to 255) and its sub status
+     *     (0 to 255)
+     */
     public void updateState(long[] event) {
         stateEvents.add(event);
         listener.state(event);
     }
 
+    /**
+     * A task event of {@link #nPollEngine}: a logical device whose main status marks a running task
+     * (2, 3, 10 or 11).
+     *
+     * @param event four values: the device tag, its main status, the first and the second task
+     *     counter
+     */
     public void updateTask(long[] event) {
         taskEvents.add(event);
         listener.task(event);
     }
 
+    /**
+     * One record of a controller's event log, read by {@link #nReadLog}; the bridge does not decode
+     * it.
+     *
+     * @param record 5 + len bytes: the low 8 bits of the controller tag, the event type, the
+     *     category (0 to 15), the record's header byte 2, len, then the len payload bytes
+     */
     public void newJniRawEvent(byte[] record) {
         rawEvents.add(record);
         listener.rawEvent(record);

@@ -215,7 +215,9 @@ class Arguments {
         throw CommandFailure.usage(what + " must be a whole number from " + min + " to " + max + ", got '" + text + "'");
     }
 
-    private List<String> given(String name) {
+    /** The texts given for a place, named as in the usage line ("SPARE_TAG..." or "SPARE_TAG"). */
+    private List<String> given(String placeName) {
+        String name = placeName.endsWith("...") ? placeName.substring(0, placeName.length() - 3) : placeName;
         List<String> given = values.get(name);
         if (given == null) {
             if (places.stream().noneMatch(place -> place.name().equals(name))) {

@@ -11,8 +11,6 @@ import com.velmora.plovo.vrxpm.enjin.DevInfo;
  */
 record DeviceStatus(String word, int devStatus, int display, int main, int sub) {
     private static final int ANY = -1;
-    private static final int RAID_NONE = 0xFFFF;
-    private static final int RAID_HOT_SPARE = 0xFE;
     private static final int SUB_MISSING = 15;
 
     private record Row(boolean raid, int devStatus, int main, int sub, boolean spare, String word) {
@@ -40,9 +38,8 @@ record DeviceStatus(String word, int devStatus, int display, int main, int sub) 
     };
 
     static DeviceStatus of(DevInfo info) {
-        int raidType = info.raidType & 0xFFFF;
-        boolean raid = raidType != RAID_NONE && raidType != RAID_HOT_SPARE;
-        boolean spare = raidType == RAID_HOT_SPARE;
+        boolean raid = DeviceView.isRaid(info);
+        boolean spare = DeviceView.isSpare(info);
         String word = "unknown";
         for (Row row : WORDS) {
             if (row.matches(raid, spare, info)) {

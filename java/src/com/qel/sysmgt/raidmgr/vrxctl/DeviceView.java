@@ -12,14 +12,13 @@ final class DeviceView {
 
     /** disk, spare, enclosure, or the RAID level of an array ("raid5"). */
     static String kind(DevInfo info) {
-        int raidType = info.raidType & 0xFFFF;
         if (info.isSes || info.isSafte) {
             return "enclosure";
         }
-        if (raidType == RAID_HOT_SPARE) {
+        if (isSpare(info)) {
             return "spare";
         }
-        return raidType == RAID_NONE ? "disk" : "raid" + raidType;
+        return isRaid(info) ? "raid" + (info.raidType & 0xFFFF) : "disk";
     }
 
     /** The size for a table: "-" for an enclosure processor, which has no space of its own. */
@@ -27,15 +26,28 @@ final class DeviceView {
         return kind(info).equals("enclosure") ? "-" : Units.megabytes(Integer.toUnsignedLong(info.capacity));
     }
 
-    /** controller:channel:id:lun */
+    /** A RAID device, as the bridge's status mapping counts it: RAID type neither FFFFh nor FEh. */
+    static boolean isRaid(DevInfo info) {
+        int raidType = info.raidType & 0xFFFF;
+        return raidType != RAID_NONE && raidType != RAID_HOT_SPARE;
+    }
+
+    static boolean isSpare(DevInfo info) {
+        return (info.raidType & 0xFFFF) == RAID_HOT_SPARE;
+    }
+
+    /** controller:channel:id:lun, or "-" for an array, which is no device on a channel. */
     static String address(DevInfo info) {
+        if (isRaid(info)) {
+            return "-";
+        }
         return unsigned(info.addrHbaNum) + ":" + unsigned(info.addrBusNum) + ":" + unsigned(info.addrId) + ":"
                 + unsigned(info.addrLun);
     }
 
     /** The fields of the devices list. */
     static Json.Obj summary(DevInfo info) {
-        return Json.object().put("tag", Tags.number(info.tag)).put("kind", kind(info)).put("address", addressJson(info))
+        return Json.object().put("tag", Tags.number(info.tag)).put("kind", kind(info)).put("address", isRaid(info) ? null : addressJson(info))
                 .put("vendor", info.vendorID).put("product", info.productID).put("name", info.name)
                 .put("capacityMB", Integer.toUnsignedLong(info.capacity)).put("state", DeviceStatus.of(info).json())
                 .put("array", info.isArray ? Tags.number(info.raidParentTag) : null);

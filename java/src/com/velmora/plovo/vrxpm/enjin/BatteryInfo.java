@@ -1,6 +1,10 @@
 package com.velmora.plovo.vrxpm.enjin;
 
-/** The cache battery of a controller. Counters are unsigned 32-bit values held in longs. */
+/**
+ * The cache battery of a controller, from the engine's battery record. nGetHbaInfo stores it in
+ * {@code MarloDataProc.batteryInfo} when the controller reports a battery (otherwise that field keeps
+ * its earlier value). Counters are unsigned 32-bit values held in longs.
+ */
 public class BatteryInfo extends InfoRecord {
     /** Bit 0: the cache is forced to write-through. */
     public byte flags;

@@ -1,9 +1,10 @@
 package com.velmora.plovo.vrxpm.enjin;
 
 /**
- * I/O counters of a device (nGetIoStats) or of a controller (nGetHBAIoStats). One class serves both:
- * each call sets only its own group and leaves the other at zero. Every counter is an unsigned 32-bit
- * engine value held in a long, so it is never negative.
+ * I/O counters of a device (nGetIoStats) or of a controller (nGetHBAIoStats), set in the object the
+ * application passes as their {@code stats} argument. One class serves both: each call sets only its
+ * own group and leaves the other at zero. Every counter is an unsigned 32-bit engine value held in a
+ * long, so it is never negative.
  */
 public class IoStats extends InfoRecord {
     // Device counters, in the order of the engine's device statistics record.
