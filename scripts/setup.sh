@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when they are missing.
-#   scripts/setup.sh             the native build: GCC and Clang, CMake, JDK, JSON and test libraries,
+#   scripts/setup.sh             the native build: GCC and Clang, CMake, JDK, JSON, test and benchmark libraries,
 #                                and the tools that make and check the .deb
 #   scripts/setup.sh --windows   also the MinGW cross compilers and wine (32- and 64-bit)
 # As root it installs what is missing; otherwise it prints the one apt-get line needed and fails
