@@ -96,8 +96,12 @@ Session::Session() : registryPath_(WriteRegistry()) {
 void Session::Connect(const std::string& scenario) {
     char error[512] = {};
     if (sim_.loadScenarioText(scenario.c_str(), error, sizeof error) != 0) Fail(std::string("scenario: ") + error);
-    const jboolean connected = env_->CallBooleanMethod(proc_, ProcMethod("nConnect", "()Z"));
-    Check(env_, connected == JNI_TRUE, "nConnect failed");
+    if (engineId_ == 0) {
+        const jboolean connected = env_->CallBooleanMethod(proc_, ProcMethod("nConnect", "()Z"));
+        Check(env_, connected == JNI_TRUE, "nConnect failed");
+        engineId_ = sim_.engineId();
+    }
+    if (sim_.engineId() != engineId_) Fail("loading a scenario dropped the connection");
     Clear();
 }
 

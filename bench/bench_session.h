@@ -33,8 +33,11 @@ public:
     jobject proc() const { return proc_; }
     const SimulatorControl& sim() const { return sim_; }
 
-    // Loads a scenario (JSON text) and connects the bridge to it; aborts on a refusal.
+    // Loads a scenario (JSON text), the bridge connected to the engine from the first one on;
+    // aborts on a refusal.
     void Connect(const std::string& scenario);
+    // The connection's engine id, which stays from one scenario to the next.
+    uint32_t engineId() const { return engineId_; }
     // Empties what the host's callbacks recorded and the simulator's call log.
     void Clear() const;
 
@@ -52,6 +55,7 @@ private:
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     SimulatorControl sim_{};
+    uint32_t engineId_ = 0;
     std::string registryPath_;
 };
 

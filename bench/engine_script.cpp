@@ -30,13 +30,15 @@ EngineScript EngineScript::FromLog(const SimulatorControl& sim) {
             {call.message, call.tag, call.status, std::vector<uint8_t>(call.input, call.input + call.inputLength)});
     }
     script.entry_ = sim.engine;
-    script.engineId_ = sim.engineId();  // the connection stays for the whole run
     script.reply_ = NewBuffer(kLogPageCapacity);
     script.input_ = NewBuffer(kInputCapacity);
     return script;
 }
 
-void EngineScript::Begin() { next_ = 0; }
+void EngineScript::Begin() {
+    next_ = 0;
+    engineId_ = Session::Get().engineId();
+}
 
 void EngineScript::ReplayUpTo(size_t n) {
     for (; next_ < n && next_ < calls_.size(); ++next_) {

@@ -27,6 +27,7 @@ public:
     void ReplayUpTo(size_t n);
     // True when a replayed call was answered with another status than the recorded one.
     bool diverged() const { return diverged_; }
+    void ClearDiverged() { diverged_ = false; }
 
     const std::vector<EngineCallRecord>& calls() const { return calls_; }
     bool operator==(const EngineScript& other) const;

@@ -204,6 +204,7 @@ void FloorBenchmark(benchmark::State& state, const Case* c) {
     for (size_t i = 0; i < prepared.size(); ++i) {
         if (prepared[i].get() == &p) script = static_cast<int>(i);
     }
+    p.engine.ClearDiverged();
     Measure(state, *c, [&] { return session.Floor(script, p.first, p.second); });
     if (p.engine.diverged()) state.SkipWithError("the engine answered the floor otherwise than the bridge");
 }

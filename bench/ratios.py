@@ -18,6 +18,8 @@ def runs_by_name(report):
     for run in report["benchmarks"]:
         if run.get("run_type") != "iteration":
             continue
+        if run.get("error_occurred"):
+            sys.exit(f"{run['name']}: {run.get('error_message', 'failed')}")
         runs[run["run_name"]].append(run)
     return runs
 
