@@ -110,11 +110,13 @@ JniStep Step(JniOp op) {
     return step;
 }
 
-jclass JNICALL FindClass(JNIEnv* env, const char* name) {
-    const jclass result = recorder.original->FindClass(env, name);
+// FindClass and NewStringUTF: a call with a text that makes a reference.
+template <typename R, R (JNICALL* JNINativeInterface_::*Call)(JNIEnv*, const char*), JniOp kOp>
+R JNICALL WithText(JNIEnv* env, const char* text) {
+    const R result = (recorder.original->*Call)(env, text);
     if (recorder.Recording()) {
-        JniStep step = Step(JniOp::FindClass);
-        step.name = recorder.script->Intern(name);
+        JniStep step = Step(kOp);
+        step.name = recorder.script->Intern(text);
         recorder.Add(std::move(step), result);
     }
     return result;
@@ -271,16 +273,6 @@ jint JNICALL GetIntField(JNIEnv* env, jobject object, jfieldID field) {
     return recorder.original->GetIntField(env, object, field);
 }
 
-jstring JNICALL NewStringUTF(JNIEnv* env, const char* text) {
-    const jstring result = recorder.original->NewStringUTF(env, text);
-    if (recorder.Recording()) {
-        JniStep step = Step(JniOp::NewStringUTF);
-        step.name = recorder.script->Intern(text);
-        recorder.Add(std::move(step), result);
-    }
-    return result;
-}
-
 template <typename A, A (JNICALL* JNINativeInterface_::*New)(JNIEnv*, jsize), char kType>
 A JNICALL NewArray(JNIEnv* env, jsize length) {
     const A result = (recorder.original->*New)(env, length);
@@ -365,7 +357,7 @@ jthrowable JNICALL ExceptionOccurred(JNIEnv* env) {
 JNINativeInterface_ Wrapped(const JNINativeInterface_& table) {
     using T = JNINativeInterface_;
     JNINativeInterface_ w = table;
-    w.FindClass = FindClass;
+    w.FindClass = WithText<jclass, &T::FindClass, JniOp::FindClass>;
     w.GetObjectClass = GetObjectClass;
     w.GetMethodID = GetId<jmethodID, &T::GetMethodID, JniOp::GetMethodID>;
     w.GetFieldID = GetId<jfieldID, &T::GetFieldID, JniOp::GetFieldID>;
@@ -384,7 +376,7 @@ JNINativeInterface_ Wrapped(const JNINativeInterface_& table) {
     w.SetIntField = SetField<jint, &T::SetIntField, 'I'>;
     w.SetLongField = SetField<jlong, &T::SetLongField, 'J'>;
     w.GetIntField = GetIntField;
-    w.NewStringUTF = NewStringUTF;
+    w.NewStringUTF = WithText<jstring, &T::NewStringUTF, JniOp::NewStringUTF>;
     w.NewByteArray = NewArray<jbyteArray, &T::NewByteArray, 'B'>;
     w.NewShortArray = NewArray<jshortArray, &T::NewShortArray, 'S'>;
     w.NewIntArray = NewArray<jintArray, &T::NewIntArray, 'I'>;

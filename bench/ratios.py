@@ -31,7 +31,8 @@ def main(path):
     # In the order the benchmarks were registered, whatever order the interleaved runs took.
     names = sorted(runs, key=lambda name: runs[name][0].get("family_index", 0))
     methods = [name[: -len("/bridge")] for name in names if name.endswith("/bridge")]
-    print(f"{'method':28} {'min':>6} {'median':>7} {'max':>6}   {'bridge/item':>12} {'floor/item':>11} {'own/item':>9}")
+    print(f"{'method':28} {'min':>6} {'median':>7} {'max':>6} {'bridge/call':>14}   "
+          f"{'bridge/item':>12} {'floor/item':>11} {'own/item':>9}")
     over = []
     for method in methods:
         bridge = [r["real_time"] for r in runs[method + "/bridge"]]
@@ -45,7 +46,8 @@ def main(path):
         unit = runs[method + "/bridge"][0]["time_unit"]
         b, f = statistics.median(bridge), statistics.median(floor)
         per_item = f"{b / items:12.1f} {f / items:11.1f} {(b - f) / items:9.1f} {unit}" if items > 1 else ""
-        print(f"{method:28} {min(ratios):6.2f} {median:7.2f} {max(ratios):6.2f}   {per_item}")
+        call = f"{b / 1000:.1f} us" if unit == "ns" else f"{b:.1f} {unit}"
+        print(f"{method:28} {min(ratios):6.2f} {median:7.2f} {max(ratios):6.2f} {call:>14}   {per_item}")
         if median > GOAL:
             over.append(method)
     context = report.get("context", {})
