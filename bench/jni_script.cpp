@@ -151,17 +151,21 @@ Id JNICALL GetId(JNIEnv* env, jclass cls, const char* name, const char* signatur
     return result;
 }
 
+// A NewObject or CallVoidMethod step, its arguments taken from a va_list or a jvalue array.
+template <typename Arguments>
+JniStep CallStep(JniOp op, JNIEnv* env, jobject object, jmethodID method, Arguments args) {
+    JniStep step = Step(op);
+    step.object = recorder.RefOf(env, object);
+    step.id = recorder.methods.at(method);
+    TakeArguments(env, step, recorder.SignatureOf(method), args);
+    return step;
+}
+
 jobject JNICALL NewObjectV(JNIEnv* env, jclass cls, jmethodID constructor, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const jobject result = recorder.original->NewObjectV(env, cls, constructor, args);
-    if (recorder.Recording()) {
-        JniStep step = Step(JniOp::NewObject);
-        step.object = recorder.RefOf(env, cls);
-        step.id = recorder.methods.at(constructor);
-        TakeArguments(env, step, recorder.SignatureOf(constructor), copy);
-        recorder.Add(std::move(step), result);
-    }
+    if (recorder.Recording()) recorder.Add(CallStep(JniOp::NewObject, env, cls, constructor, copy), result);
     va_end(copy);
     return result;
 }
@@ -170,36 +174,20 @@ void JNICALL CallVoidMethodV(JNIEnv* env, jobject object, jmethodID method, va_l
     if (recorder.Recording()) {
         va_list copy;
         va_copy(copy, args);
-        JniStep step = Step(JniOp::CallVoidMethod);
-        step.object = recorder.RefOf(env, object);
-        step.id = recorder.methods.at(method);
-        TakeArguments(env, step, recorder.SignatureOf(method), copy);
+        recorder.Add(CallStep(JniOp::CallVoidMethod, env, object, method, copy));
         va_end(copy);
-        recorder.Add(std::move(step));
     }
     recorder.original->CallVoidMethodV(env, object, method, args);
 }
 
 jobject JNICALL NewObjectA(JNIEnv* env, jclass cls, jmethodID constructor, const jvalue* args) {
     const jobject result = recorder.original->NewObjectA(env, cls, constructor, args);
-    if (recorder.Recording()) {
-        JniStep step = Step(JniOp::NewObject);
-        step.object = recorder.RefOf(env, cls);
-        step.id = recorder.methods.at(constructor);
-        TakeArguments(env, step, recorder.SignatureOf(constructor), args);
-        recorder.Add(std::move(step), result);
-    }
+    if (recorder.Recording()) recorder.Add(CallStep(JniOp::NewObject, env, cls, constructor, args), result);
     return result;
 }
 
 void JNICALL CallVoidMethodA(JNIEnv* env, jobject object, jmethodID method, const jvalue* args) {
-    if (recorder.Recording()) {
-        JniStep step = Step(JniOp::CallVoidMethod);
-        step.object = recorder.RefOf(env, object);
-        step.id = recorder.methods.at(method);
-        TakeArguments(env, step, recorder.SignatureOf(method), args);
-        recorder.Add(std::move(step));
-    }
+    if (recorder.Recording()) recorder.Add(CallStep(JniOp::CallVoidMethod, env, object, method, args));
     recorder.original->CallVoidMethodA(env, object, method, args);
 }
 
