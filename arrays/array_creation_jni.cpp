@@ -9,6 +9,7 @@
 #include "array_arguments.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_connection.h"
+#include "engine_status.h"
 #include "jni_support.h"
 #include "raid_request.h"
 #include "trace.h"
@@ -107,7 +108,7 @@ void TraceName(JNIEnv* env, jobject self, const char* text, std::string_view nam
 // signed 32-bit value.
 jlongArray TaskEventArray(JNIEnv* env, jobject self, const CreationTexts& texts, EngineStatus status, EngineTag tag) {
     TraceFormat(env, self, texts.status, status);
-    const std::array<jlong, 2> values = {jlong{status & 0x7FFFFFFFu}, jlong{static_cast<int32_t>(tag)}};
+    const std::array<jlong, 2> values = {jlong{StatusResult(status)}, jlong{static_cast<int32_t>(tag)}};
     jlongArray result = env->NewLongArray(static_cast<jsize>(values.size()));
     if (result == nullptr) {
         Trace(env, self, texts.noResultArray);

@@ -4,6 +4,7 @@
 
 #include "caching_page.h"
 #include "engine_connection.h"
+#include "engine_status.h"
 
 namespace vrx {
 
@@ -88,7 +89,7 @@ EngineStatus SetArrayWriteCache(EngineTag tag, bool enable) {
         parameters[0] = enable ? parameters[0] | kWriteCacheEnabled : parameters[0] & ~kWriteCacheEnabled;
         status = WriteCachingPage(tag, parameters);
     }
-    return status & 0x7FFFFFFFu;
+    return static_cast<EngineStatus>(StatusResult(status));
 }
 
 NestedSplit Raid10Split(uint32_t disks) { return {disks / 2, 2, 0}; }

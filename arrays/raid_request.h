@@ -59,7 +59,7 @@ std::array<uint8_t, raid::kNameFieldSize> NameField(std::string_view name);
 // MSG_SET_NAME for the array, then a commit when it succeeded. The engine status as it came.
 EngineStatus SetArrayName(EngineTag tag, std::string_view name);
 // Reads the array's caching page and writes it back with the write cache bit set or cleared. The
-// engine status with bit 31 cleared.
+// engine status with bit 31 cleared (StatusResult: never 0 for a failure).
 EngineStatus SetArrayWriteCache(EngineTag tag, bool enable);
 
 // The sub-arrays of a nested array: `count` of them; sub-array i takes `membersEach` disks, and the

@@ -80,6 +80,12 @@ ByteView EngineConnection::ReplyRecord() const {
     return replyRecord_ ? ByteView(replyRecord_, fromEngine_->capacity) : ByteView();
 }
 
+ByteView EngineConnection::ReplyInPlace() const {
+    const ByteView record = ReplyRecord();
+    const uint32_t length = ReplyLength();
+    return ByteView(record.data(), length < record.size() ? length : record.size());
+}
+
 EngineStatus EngineConnection::SendForTags(uint32_t message, EngineTag tag) {
     const EngineStatus status = Send(message, tag);
     if (status & kBridgeFailure) return status;

@@ -48,6 +48,9 @@ public:
     // nothing when there is no reply record.
     bool HasReplyRecord() const { return replyRecord_ != nullptr; }
     ByteView ReplyRecord() const;
+    // The reply read in place, only as long as the engine made it: a field past the reply's end
+    // reads as 0, never as what an earlier message left in the buffer.
+    ByteView ReplyInPlace() const;
 
     // Send, then load the list reply unless the status has bit 31 set.
     EngineStatus SendForTags(uint32_t message, EngineTag tag);

@@ -230,7 +230,7 @@ bool IsAlarmEnabled(JNIEnv* env, jobject self, EngineTag tag) {
                     static_cast<int>(status), static_cast<int>(tag));
         return true;
     }
-    return (ReplyInPlace().U8(settings::kAlarm) & settings::kAlarmDisabled) == 0;
+    return (eng.ReplyInPlace().U8(settings::kAlarm) & settings::kAlarmDisabled) == 0;
 }
 
 bool IsAlarmOn(JNIEnv* env, jobject self, EngineTag tag) {
@@ -243,7 +243,7 @@ bool IsAlarmOn(JNIEnv* env, jobject self, EngineTag tag) {
         Trace(env, self, "JNI.isAlarmOn(): MSG_GET_INFO failed");
         return false;
     }
-    return ReplyInPlace().U8(controller::kStateFlags) & controller::kAlarmSounding;
+    return eng.ReplyInPlace().U8(controller::kStateFlags) & controller::kAlarmSounding;
 }
 
 }  // namespace vrx
@@ -255,7 +255,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     const bool banksGiven = QueryMemoryBanks(hbaTag, banks);
     if (AskController(MSG_GET_INFO, hbaTag) != 0 || !eng.HasReplyRecord()) return JNI_FALSE;
     // The record is read in place: every read below happens before the next message.
-    const ByteView record = ReplyInPlace();
+    const ByteView record = eng.ReplyInPlace();
     if (!banksGiven) banks = FallbackMemoryBanks(record);
 
     const ControllerClasses classes = FindControllerClasses(env);

@@ -15,14 +15,6 @@ inline EngineStatus AskController(uint32_t message, EngineTag tag) {
     return eng.Send(message, tag);
 }
 
-// The last reply read in place, only as long as the engine made it: a field past the reply's end
-// reads as 0, never as what an earlier message left in the buffer.
-inline ByteView ReplyInPlace() {
-    const ByteView record = eng.ReplyRecord();
-    const uint32_t length = eng.ReplyLength();
-    return ByteView(record.data(), length < record.size() ? length : record.size());
-}
-
 // True unless the settings record says the audible alarm is disabled; true also when the settings
 // cannot be read (traced).
 bool IsAlarmEnabled(JNIEnv* env, jobject self, EngineTag tag);

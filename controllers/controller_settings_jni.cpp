@@ -55,7 +55,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
     const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
     std::array<uint8_t, kReplyRoom> record{};
-    const ByteView reply = ReplyInPlace();
+    const ByteView reply = eng.ReplyInPlace();
     const auto length = static_cast<uint32_t>(std::min(reply.size(), record.size()));
     std::copy_n(reply.data(), length, record.data());
     ChangeBits(record.data(), length, settings::kAlarm, settings::kAlarmDisabled, LowByte(enable) == 0);
@@ -74,7 +74,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
         return static_cast<jint>(status);
     }
     std::array<uint8_t, settings::kRecordSize> record{};
-    const ByteView reply = ReplyInPlace();
+    const ByteView reply = eng.ReplyInPlace();
     std::copy_n(reply.data(), std::min<size_t>(reply.size(), record.size()), record.data());
     ChangeBits(record.data(), settings::kRecordSize, settings::kAdvisory, settings::kAdvisoryOn, LowByte(on) != 0);
     return StatusResult(WriteSettings(tag, record.data(), settings::kRecordSize));
@@ -83,7 +83,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
 JNIEXPORT jboolean JNICALL
 Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
     if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
-    return (ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
+    return (eng.ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRate(JNIEnv* env, jobject self, jint tag,
@@ -101,7 +101,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRa
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
                                                                                    jint tag) noexcept {
     if (AskController(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
-    const ByteView record = ReplyInPlace();
+    const ByteView record = eng.ReplyInPlace();
     if (record.size() < controller::kRebuildRate + 2) return -1;
     return record.U16(controller::kRebuildRate);
 }

@@ -35,7 +35,7 @@ bool FindCallbacks(JNIEnv* env, PollCallbacks& callbacks) {
 bool ReadTaskStatus(EngineTag tag, TaskStatus& status) {
     eng.Reset();
     if (eng.Send(MSG_GET_INFO, tag) != 0) return false;
-    if (eng.ReplyRecord().U16(device::kAttributes) & device::kHasRaidParent) return false;
+    if (eng.ReplyInPlace().U16(device::kAttributes) & device::kHasRaidParent) return false;
     if (eng.Send(MSG_GET_TASK_STATUS, tag) != 0) return false;
     eng.Extract32(status.firstCounter);
     eng.Extract32(status.secondCounter);

@@ -42,7 +42,7 @@ jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::s
     if (!cls) return JNI_FALSE;
     if (SendPlain(message, Target(tag)) != 0) return JNI_FALSE;
     // Only the bytes the engine returned: a short reply yields zeros, never an older reply's bytes.
-    const ByteView record(eng.ReplyRecord().data(), eng.ReplyLength());
+    const ByteView record = eng.ReplyInPlace();
     std::array<jfieldID, N> fields{};
     if (!LookUpFields(env, cls.get(), names, fields)) return JNI_FALSE;
     for (size_t i = 0; i < N; ++i) env->SetLongField(stats, fields[i], StatsCounter(record, i));

@@ -81,6 +81,8 @@ TEST_F(ArrayCreationTest, AFailureAtEachStepIsReported) {
         std::vector<uint32_t> messages;
     } cases[] = {
         {"the new array", 1, "M", {"message=38 status=0x80000180"}, 0x180, false, {kRaidNew}},
+        // The bridge's own failure status stays a failure once bit 31 is cleared.
+        {"the new array, 80000000h", 1, "M", {"message=38 status=0x80000000"}, 0x7FFFFFFF, false, {kRaidNew}},
         {"the mirror target, not looked at",
          1,
          "",

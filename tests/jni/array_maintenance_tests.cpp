@@ -160,6 +160,8 @@ TEST_F(ArrayMaintenanceTest, ArrayCacheReadsAndWritesTheCachingPage) {
     EXPECT_FALSE(Stored().Bool("writeCache"));
     sim().AddFault("message=62 status=0x80000072");
     EXPECT_EQ(WithLongs("nSetArrayCache", kRaid5Array, NewLongs({1})), 0x72);
+    sim().AddFault("message=62 status=0x80000000");
+    EXPECT_EQ(WithLongs("nSetArrayCache", kRaid5Array, NewLongs({1})), 0x7FFFFFFF) << "a failure, not 0";
 }
 
 TEST_F(ArrayMaintenanceTest, ANameComesBackUnchanged) {

@@ -117,6 +117,24 @@ TEST_F(PollTest, DevicesWithARaidParentOrAFailedMessageAreSkipped) {
     }
 }
 
+// The RAID-parent flag is read from the information reply alone: an empty reply has none, whatever
+// the list before it left at its bytes 6 and 7 (here the second tag, 4000h: that very bit).
+TEST_F(PollTest, AnEmptyInformationReplyHasNoRaidParent) {
+    sim().RawReply(msg::kIdLogicals, 256, ListReply({384, 0x4000}));
+    sim().RawReply(msg::kGetInfo, 384, {});
+    sim().RawReply(msg::kGetInfo, 0x4000, DeviceRecordBuilder::Disk(0x4000).U16(kAttributes, kHasParent).bytes());
+    EXPECT_EQ(Poll(kController0), 1);
+    const std::vector<Sent> firstPass = {{msg::kIdLogicals, 256, {}},
+                                         {msg::kGetInfo, 384, {}},
+                                         {msg::kGetTaskStatus, 384, {}},
+                                         {msg::kGetInfo, 0x4000, {}},
+                                         {msg::kIdLogicals, 0, {}}};
+    const std::vector<Sent> sent = SentCalls();
+    ASSERT_GE(sent.size(), firstPass.size());
+    EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + firstPass.size()), firstPass);
+    EXPECT_EQ(StateEvents().size(), 2u);  // 384 in both passes
+}
+
 TEST_F(PollTest, CountersAreSetOncePerPassAndAShortReplyKeepsWhatItLeavesOut) {
     sim().RawReply(msg::kIdLogicals, 256, ListReply({384, 384}));
     sim().RawReply(msg::kGetTaskStatus, 384, TaskReply(7, 8, 0x20, 3, 0));
