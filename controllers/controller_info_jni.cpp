@@ -13,23 +13,35 @@ using namespace vrx;
 
 namespace {
 
-// A class with its "()V" constructor; null (exception pending) when either is missing.
-ScopedLocalRef<jclass> FindConstructibleClass(JNIEnv* env, const char* name) {
-    ScopedLocalRef<jclass> cls = FindInfoClass(env, name);
-    if (cls && env->GetMethodID(cls.get(), "<init>", "()V") == nullptr) return {env, nullptr};
-    return cls;
+// An information class with its "()V" constructor, looked up once for all the objects made of it.
+struct InfoClass {
+    ScopedLocalRef<jclass> cls;
+    jmethodID constructor = nullptr;
+
+    explicit operator bool() const { return constructor != nullptr; }
+    jclass get() const { return cls.get(); }
+    // Null (exception pending) when the object cannot be made.
+    ScopedLocalRef<jobject> New(JNIEnv* env) const { return {env, env->NewObject(cls.get(), constructor)}; }
+};
+
+// Empty (exception pending) when the class or its constructor is missing.
+InfoClass FindConstructibleClass(JNIEnv* env, const char* name) {
+    InfoClass info{FindInfoClass(env, name)};
+    if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
+    return info;
 }
 
 // The classes nGetHbaInfo fills and stores through, all found before anything is stored.
 struct ControllerClasses {
-    ScopedLocalRef<jclass> proc, hba, bus, battery;
+    ScopedLocalRef<jclass> proc;
+    InfoClass hba, bus, battery;
 
     explicit operator bool() const { return static_cast<bool>(battery); }
 };
 
 ControllerClasses FindControllerClasses(JNIEnv* env) {
-    ControllerClasses classes{
-        {env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}, {env, nullptr}};
+    const auto none = [env] { return InfoClass{{env, nullptr}}; };
+    ControllerClasses classes{{env, env->FindClass(kMarloDataProcClass)}, none(), none(), none()};
     if (!classes.proc) return classes;
     classes.hba = FindConstructibleClass(env, kHbaInfoClass);
     if (!classes.hba) return classes;
@@ -111,16 +123,16 @@ void SetBusFields(FieldSetter& fields, const ByteView r, EngineTag tag, unsigned
 }
 
 // One BusInfo for each described channel; channels past the fourth stay null.
-bool FillBuses(JNIEnv* env, jobject self, jclass busClass, jobjectArray buses, const ByteView r, EngineTag tag,
-               uint8_t channelCount) {
+bool FillBuses(JNIEnv* env, jobject self, const InfoClass& busClass, jobjectArray buses, const ByteView r,
+               EngineTag tag, uint8_t channelCount) {
     for (unsigned c = 0; c < channelCount && c < controller::kDescribedChannels; ++c) {
-        const ScopedLocalRef<jobject> bus = NewInfoObject(env, busClass);
+        const ScopedLocalRef<jobject> bus = busClass.New(env);
         if (!bus) return false;
         const ByteView d = ChannelDescriptor(r, c);
         Trace(env, self,
               (d.U16(channel::kFlags) & channel::kAta) ? "JNI.nGetHbaInfo(): found UDMA channel."
                                                        : "JNI.nGetHbaInfo(): found SCSI channel.");
-        FieldSetter fields(env, busClass, bus.get());
+        FieldSetter fields(env, busClass.get(), bus.get());
         SetBusFields(fields, r, tag, c, d);
         env->SetObjectArrayElement(buses, static_cast<jsize>(c), bus.get());
     }
@@ -188,7 +200,7 @@ void SetBatteryFields(FieldSetter& fields, const ByteView record) {
 // field keeps what it had when it does not. False when the object cannot be made or stored.
 bool StoreBattery(JNIEnv* env, jobject self, const ControllerClasses& classes, EngineTag tag) {
     if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return true;
-    const ScopedLocalRef<jobject> battery = NewInfoObject(env, classes.battery.get());
+    const ScopedLocalRef<jobject> battery = classes.battery.New(env);
     if (!battery) return false;
     std::array<uint8_t, battery::kRecordSize> record{};
     eng.Extract(record.data(), battery::kRecordSize);
@@ -248,7 +260,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
 
     const ControllerClasses classes = FindControllerClasses(env);
     if (!classes) return JNI_FALSE;
-    const ScopedLocalRef<jobject> hbaInfo = NewInfoObject(env, classes.hba.get());
+    const ScopedLocalRef<jobject> hbaInfo = classes.hba.New(env);
     if (!hbaInfo) return JNI_FALSE;
     FieldSetter hba(env, classes.hba.get(), hbaInfo.get());
     const uint8_t channelCount = ChannelCount(record);
@@ -257,7 +269,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     SetMemory(hba, record, banks);
 
     const ScopedLocalRef<jobjectArray> buses(env, env->NewObjectArray(channelCount, classes.bus.get(), nullptr));
-    if (!buses || !FillBuses(env, self, classes.bus.get(), buses.get(), record, hbaTag, channelCount)) return JNI_FALSE;
+    if (!buses || !FillBuses(env, self, classes.bus, buses.get(), record, hbaTag, channelCount)) return JNI_FALSE;
 
     hba.Boolean("alarmEnabled", IsAlarmEnabled(env, self, hbaTag));
     hba.Boolean("alarmOn", IsAlarmOn(env, self, hbaTag));

@@ -130,6 +130,9 @@ else
   count "dev (GCC)" 0 1 "build failed"
 fi
 
+# The benchmarks are built (optimised), not run: scripts/bench.sh runs them.
+if build bench; then count bench 0 0 "built, not run"; else count bench 0 1 "build failed"; fi
+
 # The suites without a JVM again, under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer; then the JNI suites, the JVM embedded in the sanitized test binaries (-Xcheck:jni
 # on; each suite sets the ASAN_OPTIONS HotSpot needs), the soak run shortened.

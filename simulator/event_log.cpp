@@ -1,6 +1,7 @@
 #include "event_log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vrxsim {
 
@@ -52,25 +53,25 @@ Bytes vendorRecord(const Controller& controller) {
     return logRecord(kVendor, 0, 0, payload);
 }
 
-size_t logLength(const ControllerLog& log) {
-    size_t length = 0;
-    for (const Bytes& record : log.records) length += record.size();
-    return length;
+void appendRecord(ControllerLog& log, Bytes record) {
+    log.starts.push_back(log.length);
+    log.length += record.size();
+    log.records.push_back(std::move(record));
 }
 
 void closeLog(const Model& model, ControllerLog& log) {
     if (!log.records.empty() && typeOf(log.records.back()) == kEndMarker) return;
     Bytes payload(8, 0);
     put_u32le(payload, 0, model.events.empty() ? 0 : model.events.back().sequence);
-    put_u32le(payload, 4, static_cast<uint32_t>(logLength(log) + kHeader + payload.size()));
-    log.records.push_back(logRecord(kEndMarker, 0, 0, payload));
+    put_u32le(payload, 4, static_cast<uint32_t>(log.length + kHeader + payload.size()));
+    appendRecord(log, logRecord(kEndMarker, 0, 0, payload));
 }
 
 // The index of the record that starts at `cursor`; false when none starts there.
 bool recordAt(const ControllerLog& log, uint32_t cursor, size_t& index) {
-    size_t offset = 0;
-    for (index = 0; index < log.records.size() && offset < cursor; ++index) offset += log.records[index].size();
-    return offset == cursor;
+    const auto first = std::lower_bound(log.starts.begin(), log.starts.end(), size_t{cursor});
+    index = static_cast<size_t>(first - log.starts.begin());
+    return (first != log.starts.end() ? *first : log.length) == cursor;
 }
 
 }  // namespace
@@ -86,11 +87,10 @@ Bytes logRecord(uint16_t type, uint8_t category, uint8_t headerByte, ByteView pa
 
 void syncLog(Model& model, Controller& controller) {
     ControllerLog& log = controller.log;
-    if (log.records.empty()) log.records.push_back(vendorRecord(controller));
+    if (log.records.empty()) appendRecord(log, vendorRecord(controller));
     for (; log.eventsTaken < model.events.size(); ++log.eventsTaken) {
         const Event& event = model.events[log.eventsTaken];
-        if (event.controllerTag == 0 || event.controllerTag == controller.tag)
-            log.records.push_back(eventRecord(event));
+        if (event.controllerTag == 0 || event.controllerTag == controller.tag) appendRecord(log, eventRecord(event));
     }
 }
 

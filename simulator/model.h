@@ -97,6 +97,8 @@ using ControllerCounters = std::array<uint32_t, kControllerCounters>;
 // far into Model::events it has taken records from.
 struct ControllerLog {
     std::vector<std::vector<uint8_t>> records;
+    std::vector<size_t> starts;  // where each record starts, so a cursor is found without a walk
+    size_t length = 0;           // bytes of all records
     size_t eventsTaken = 0;
 };
 

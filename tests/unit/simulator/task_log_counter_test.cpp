@@ -222,7 +222,8 @@ TEST_F(SimLogTest, PagesFollowOnFromTheCursorAndNewEventsComeAfterTheEndMarker) 
 }
 
 TEST_F(SimLogTest, RefusedReads) {
-    EXPECT_EQ(readPage(CONTROLLER_0, 3).status, VRXSIM_ERR_INVALID_PARAMETER);  // inside a record
+    EXPECT_EQ(readPage(CONTROLLER_0, 3).status, VRXSIM_ERR_INVALID_PARAMETER);       // inside a record
+    EXPECT_EQ(readPage(CONTROLLER_0, 100000).status, VRXSIM_ERR_INVALID_PARAMETER);  // past the log's end
     EXPECT_EQ(readPage(DISK_2GB, 0).status, VRXSIM_ERR_WRONG_OBJECT);
     EXPECT_EQ(send(MSG_READ_LOG, CONTROLLER_0, {0, 0}).status, VRXSIM_ERR_INPUT_TOO_SHORT);
     EXPECT_EQ(send(MSG_READ_LOG_DONE, CONTROLLER_0).status, 0u);
