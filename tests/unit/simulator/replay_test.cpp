@@ -28,7 +28,9 @@ protected:
         return vrxsim_replay_capture(path_.c_str(), error_, sizeof error_);
     }
 
-    std::string path_ = testing::TempDir() + "vrxsim-replay-test.jsonl";
+    // One file per test: ctest runs the tests of this suite side by side.
+    std::string path_ = testing::TempDir() + "vrxsim-replay-" +
+                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
     char error_[256] = {};
 };
 
