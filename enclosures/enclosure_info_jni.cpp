@@ -98,19 +98,14 @@ bool SetSafteSlots(JNIEnv* env, jobject self, FieldSetter& fields, const SafteSt
     return true;
 }
 
-uint64_t LittleEndian64(ByteView bytes, size_t offset) {
-    uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i) value |= static_cast<uint64_t>(bytes.U8(offset + i)) << (8 * i);
-    return value;
-}
-
 // The fields from the query's record and INQUIRY data, in the order the Java side expects them.
 bool SetSafteFields(JNIEnv* env, jobject self, FieldSetter& fields, const SafteStatus& s, const SafteInquiry& inquiry) {
     using namespace safte;
     const ByteView inq(inquiry);
     fields.String("encType", inq.Text(kEnclosureType, kEnclosureTypeWidth));
     fields.String("encTypeVersion", inq.Text(kTypeVersion, kTypeVersionWidth));
-    fields.Long("enclosureID", static_cast<jlong>(LittleEndian64(inq, kEnclosureId)));
+    fields.Long("enclosureID",
+                static_cast<jlong>(static_cast<uint64_t>(inq.U32(kEnclosureId + 4)) << 32 | inq.U32(kEnclosureId)));
     if (!SetCountedBytes(env, self, fields, "numFans", "fanStatus", s.Count(kFanCount), s.fans, kFanArraysFailed) ||
         !SetCountedBytes(env, self, fields, "numPwrSupplies", "pwrSupplyStatus", s.Count(kPowerSupplyCount),
                          s.powerSupplies, kSupplyArraysFailed) ||

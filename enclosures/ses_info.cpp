@@ -129,9 +129,7 @@ uint32_t SesConfigPage::Generation() const {
 
 uint64_t SesConfigPage::LogicalId() const {
     Check(!HasData(), 162);
-    uint64_t id = 0;
-    for (size_t i = 0; i < 8; ++i) id |= static_cast<uint64_t>(bytes().U8(12 + i)) << (8 * i);
-    return id;
+    return static_cast<uint64_t>(bytes().U32(16)) << 32 | bytes().U32(12);
 }
 
 bool SesConfigPage::CopyField(size_t offset, size_t width, int code, char* out, size_t size) const {
@@ -174,16 +172,8 @@ uint32_t SesStatusTypePage::Generation() const {
 
 namespace {
 
-// 8 + 4 x (NumTypes + the sum of NumPossible): the length of a page with every header's elements.
-uint16_t AllElementsLength(const SesConfigPage& config) {
-    const uint8_t types = config.NumTypes();
-    uint16_t length = static_cast<uint16_t>(kStatusPageHead + kElementSize * types);
-    for (unsigned t = 0; t < types; ++t)
-        length = static_cast<uint16_t>(length + kElementSize * config.NumPossible(static_cast<uint8_t>(t)));
-    return length;
-}
-
 // The room of headers 0..t-1 that `counts` says have entries: an overall element and their own.
+// For t = NumTypes, the length of a page with the entries of all those headers.
 template <typename Counts>
 uint16_t ElementsBefore(const SesConfigPage& config, uint8_t t, Counts counts) {
     uint16_t position = kStatusPageHead;
@@ -195,6 +185,14 @@ uint16_t ElementsBefore(const SesConfigPage& config, uint8_t t, Counts counts) {
     return position;
 }
 
+// The enclosure status and threshold pages have entries for every header, the array status page
+// for device headers only.
+constexpr auto kEveryHeader = [](uint8_t) { return true; };
+
+auto DeviceHeaders(const SesConfigPage& config) {
+    return [&config](uint8_t t) { return config.ElementType(t) == kSesDeviceElement; };
+}
+
 }  // namespace
 
 // ---- enclosure status page
@@ -202,11 +200,13 @@ uint16_t ElementsBefore(const SesConfigPage& config, uint8_t t, Counts counts) {
 SesEnclosureStatusPage::SesEnclosureStatusPage(const SesConfigPage& config)
     : SesStatusTypePage(config, kPageCode, {517, 520, 538, 539, 541}, 552) {}
 
-uint16_t SesEnclosureStatusPage::ExpectedLength() const { return AllElementsLength(config_); }
+uint16_t SesEnclosureStatusPage::ExpectedLength() const {
+    return ElementsBefore(config_, config_.NumTypes(), kEveryHeader);
+}
 
 uint16_t SesEnclosureStatusPage::OverallElement(uint8_t t) const {
     if (!Check(!HasData(), 555)) Check(t >= config_.NumTypes(), 556);
-    return ElementsBefore(config_, t, [](uint8_t) { return true; });
+    return ElementsBefore(config_, t, kEveryHeader);
 }
 
 uint16_t SesEnclosureStatusPage::Element(uint8_t t, uint8_t e, bool* inRange) const {
@@ -243,7 +243,7 @@ int SesEnclosureStatusPage::Temperature(uint8_t t, uint8_t e) const {
 SesThresholdPage::SesThresholdPage(const SesConfigPage& config)
     : SesStatusTypePage(config, kPageCode, {970, 973, 991, 992, 994}, 1003) {}
 
-uint16_t SesThresholdPage::ExpectedLength() const { return AllElementsLength(config_); }
+uint16_t SesThresholdPage::ExpectedLength() const { return ElementsBefore(config_, config_.NumTypes(), kEveryHeader); }
 
 // ---- array status page
 
@@ -251,19 +251,12 @@ SesArrayStatusPage::SesArrayStatusPage(const SesConfigPage& config)
     : SesStatusTypePage(config, kPageCode, {1139, 1142, 1160, 1161, 1163}, 1174) {}
 
 uint16_t SesArrayStatusPage::ExpectedLength() const {
-    const uint8_t types = config_.NumTypes();
-    uint16_t length = kStatusPageHead;
-    for (unsigned t = 0; t < types; ++t) {
-        const auto header = static_cast<uint8_t>(t);
-        if (config_.ElementType(header) == kSesDeviceElement)
-            length = static_cast<uint16_t>(length + kElementSize * config_.NumPossible(header) + kElementSize);
-    }
-    return length;
+    return ElementsBefore(config_, config_.NumTypes(), DeviceHeaders(config_));
 }
 
 uint16_t SesArrayStatusPage::OverallElement(uint8_t t) const {
     if (!Check(!HasData(), 1177)) Check(t >= config_.NumTypes(), 1178);
-    return ElementsBefore(config_, t, [&](uint8_t u) { return config_.ElementType(u) == kSesDeviceElement; });
+    return ElementsBefore(config_, t, DeviceHeaders(config_));
 }
 
 uint16_t SesArrayStatusPage::Element(uint8_t t, uint8_t e) const {
