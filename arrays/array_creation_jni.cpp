@@ -82,15 +82,7 @@ using LayoutCheck = const char* (*)(const RequestHead<kHeadSize>& head);
 // cannot be read; the result is then null.
 bool TakeRequest(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const CreationTexts& texts,
                  LayoutCheck check, CreateRequest& request) {
-    if (params == nullptr) {
-        RefuseNullArgument(env, self, texts.method, "params");
-        return false;
-    }
-    if (!request.head.Read(env, params)) {
-        DescribeAndClearException(env);
-        Trace(env, self, texts.copyFailure);
-        return false;
-    }
+    if (!request.head.Read(env, self, params, texts.method, "params", texts.copyFailure)) return false;
     if (const char* reason = check(request.head)) {
         TraceRefusal(env, self, texts.method, reason);
         return false;
@@ -109,18 +101,7 @@ void TraceName(JNIEnv* env, jobject self, const char* text, std::string_view nam
 jlongArray TaskEventArray(JNIEnv* env, jobject self, const CreationTexts& texts, EngineStatus status, EngineTag tag) {
     TraceFormat(env, self, texts.status, status);
     const std::array<jlong, 2> values = {jlong{StatusResult(status)}, jlong{static_cast<int32_t>(tag)}};
-    jlongArray result = env->NewLongArray(static_cast<jsize>(values.size()));
-    if (result == nullptr) {
-        Trace(env, self, texts.noResultArray);
-        return nullptr;
-    }
-    env->SetLongArrayRegion(result, 0, static_cast<jsize>(values.size()), values.data());
-    if (ExceptionPending(env)) {
-        Trace(env, self, texts.resultRegionFailure);
-        env->DeleteLocalRef(result);
-        return nullptr;
-    }
-    return result;
+    return NewLongArrayOf(env, self, values, texts.noResultArray, texts.resultRegionFailure);
 }
 
 bool IsRedundant(int32_t level) { return level == raid::kMirror || level == raid::kParity; }
@@ -151,11 +132,7 @@ jlongArray CreateArray(JNIEnv* env, jobject self, jlongArray params, jobjectArra
     const auto& head = request.head;
     std::array<jlong, raid::kMaxNewMembers> disks{};
     const auto members = std::span<jlong>(disks.data(), static_cast<size_t>(head.Signed(kDisks)));
-    if (!ReadLongs(env, params, kFirstDisk, members)) {
-        DescribeAndClearException(env);
-        Trace(env, self, kArrayTexts.copyFailure);
-        return nullptr;
-    }
+    if (!ReadLongs(env, self, params, kFirstDisk, members, kArrayTexts.copyFailure)) return nullptr;
 
     const int32_t level = head.Signed(kLevel);
     eng.Reset();
@@ -249,7 +226,7 @@ EngineStatus SendSubArray(JNIEnv* env, jobject self, jlongArray params, const Ne
                           const RequestHead<kHeadSize>& head, const SubArrayMembers& members, bool& copied) {
     std::array<jlong, raid::kMaxNewMembers> disks{};
     const auto tags = std::span<jlong>(disks.data(), members.count);
-    copied = ReadLongs(env, params, kFirstDisk + static_cast<jsize>(members.first), tags);
+    copied = ReadLongs(env, self, params, kFirstDisk + static_cast<jsize>(members.first), tags, kind.texts.copyFailure);
     if (!copied) return kBridgeFailure;
     eng.Reset();
     InsertRaidDefinition({kind.raid50 ? raid::kParity : raid::kMirror, head.Unsigned(kSize),
@@ -301,8 +278,6 @@ jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArr
         bool copied = true;
         status = SendSubArray(env, self, params, kind, request.head, MembersOf(split, i), copied);
         if (!copied) {
-            DescribeAndClearException(env);
-            Trace(env, self, kind.texts.copyFailure);
             DeleteArrays(list);
             return nullptr;
         }

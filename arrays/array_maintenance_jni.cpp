@@ -30,23 +30,6 @@ constexpr jint kMirrorUsable = 0, kTargetTooSmall = 1, kTargetPartitioned = 2, k
 
 constexpr uint32_t kMaxComponents = 1000;
 
-// Reads the head of a long array argument, tracing the refusal or copy failure. The head's length
-// tells how many elements the array holds.
-template <size_t N>
-bool TakeHead(JNIEnv* env, jobject self, jlongArray array, const char* method, const char* argument,
-              const char* copyFailure, RequestHead<N>& head) {
-    if (array == nullptr) {
-        RefuseNullArgument(env, self, method, argument);
-        return false;
-    }
-    if (!head.Read(env, array)) {
-        DescribeAndClearException(env);
-        Trace(env, self, copyFailure);
-        return false;
-    }
-    return true;
-}
-
 bool Refused(JNIEnv* env, jobject self, const char* method, const char* reason) {
     if (reason == nullptr) return false;
     TraceRefusal(env, self, method, reason);
@@ -61,18 +44,14 @@ public:
 
     // False (traced) when the list is missing, cannot be read or holds fewer tags than its count.
     bool Take() {
-        if (!TakeHead(env_, self_, spares_, method_, "spares", copyFailure_, head_)) return false;
+        if (!head_.Read(env_, self_, spares_, method_, "spares", copyFailure_)) return false;
         return !Refused(env_, self_, method_, CheckTagListRequest(head_.length, count()));
     }
     int32_t count() const { return head_.Signed(0); }
     // Element 1 + i; false (exception described, copy failure traced) when it cannot be copied.
     bool Tag(int32_t i, EngineTag& tag) const {
         jlong value = 0;
-        if (!ReadLongs(env_, spares_, 1 + i, std::span<jlong>(&value, 1))) {
-            DescribeAndClearException(env_);
-            Trace(env_, self_, copyFailure_);
-            return false;
-        }
+        if (!ReadLongs(env_, self_, spares_, 1 + i, std::span<jlong>(&value, 1), copyFailure_)) return false;
         tag = Low32(value);
         return true;
     }
@@ -94,15 +73,11 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nExpan
     constexpr const char* kMethod = "JNI.nExpandArray()";
     constexpr const char* kCopyFailure = "JNI.nExpandArray(): Caught exception...GetLongArrayRegion.";
     RequestHead<4> head;
-    if (!TakeHead(env, self, params, kMethod, "params", kCopyFailure, head)) return kExpandUnreadable;
+    if (!head.Read(env, self, params, kMethod, "params", kCopyFailure)) return kExpandUnreadable;
     if (Refused(env, self, kMethod, CheckUpdateRequest(head.length, head.Signed(3)))) return kExpandUnreadable;
     std::array<jlong, raid::kMaxUpdateMembers> disks{};
     const auto members = std::span<jlong>(disks.data(), static_cast<size_t>(head.Signed(3)));
-    if (!ReadLongs(env, params, 4, members)) {
-        DescribeAndClearException(env);
-        Trace(env, self, kCopyFailure);
-        return kExpandUnreadable;
-    }
+    if (!ReadLongs(env, self, params, 4, members, kCopyFailure)) return kExpandUnreadable;
 
     eng.Reset();
     eng.Insert32(head.Unsigned(1));
@@ -186,10 +161,12 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAr
                                                                                          jlongArray flags) noexcept {
     constexpr const char* kMethod = "JNI.nSetArrayCache()";
     RequestHead<1> head;
-    if (!TakeHead(env, self, flags, kMethod, "flags", "JNI.nSetArrayCache(): Caught exception...GetLongArrayRegion.",
-                  head))
+    if (!head.Read(env, self, flags, kMethod, "flags", "JNI.nSetArrayCache(): Caught exception...GetLongArrayRegion."))
         return kCacheFlagsUnreadable;
-    if (head.length < 1 && Refused(env, self, kMethod, "flags holds no element")) return kCacheFlagsUnreadable;
+    if (head.length < 1) {
+        TraceRefusal(env, self, kMethod, "flags holds no element");
+        return kCacheFlagsUnreadable;
+    }
     return static_cast<jint>(SetArrayWriteCache(static_cast<EngineTag>(tag), head.Unsigned(0) != 0));
 }
 
@@ -251,18 +228,9 @@ JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_
         }
     }
     if (count == 0) return nullptr;
-    jlongArray result = env->NewLongArray(count);
-    if (result == nullptr) {
-        Trace(env, self, "JNI.nGetRAIDComponents(): Error getting return array");
-        return nullptr;
-    }
-    env->SetLongArrayRegion(result, 0, count, components.data());
-    if (ExceptionPending(env)) {
-        Trace(env, self, "JNI.nGetRAIDComponents(): Caught exception from SetLongArrayRegion");
-        env->DeleteLocalRef(result);
-        return nullptr;
-    }
-    return result;
+    return NewLongArrayOf(env, self, std::span<const jlong>(components.data(), static_cast<size_t>(count)),
+                          "JNI.nGetRAIDComponents(): Error getting return array",
+                          "JNI.nGetRAIDComponents(): Caught exception from SetLongArrayRegion");
 }
 
 JNIEXPORT jstring JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetOSNameForArray(JNIEnv* env, jobject,
