@@ -68,6 +68,14 @@ Device* Model::findDevice(uint32_t tag) {
 
 const Device* Model::findDevice(uint32_t tag) const { return const_cast<Model*>(this)->findDevice(tag); }
 
+Outcome noDevice(Model& model, uint32_t tag) {
+    return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+}
+
+Outcome noController(Model& model, uint32_t tag) {
+    return model.findDevice(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+}
+
 bool isDisk(const Device& device) { return device.kind == DeviceKind::Disk || device.kind == DeviceKind::HotSpare; }
 
 bool isArrayMember(const Device& device) { return (device.attributes & kAttributeHasParent) != 0; }

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "enclosure_model.h"
 #include "controller_model.h"
+#include "enclosure_model.h"
+#include "outcome.h"
 
 namespace vrxsim {
 
@@ -215,6 +216,11 @@ struct Model {
     Device* findDevice(uint32_t tag);
     const Device* findDevice(uint32_t tag) const;
 };
+
+// The refusal of a tag that names no device: the wrong object when it names a controller, else an
+// unknown tag; and the same for a tag that names no controller.
+Outcome noDevice(Model& model, uint32_t tag);
+Outcome noController(Model& model, uint32_t tag);
 
 bool isDisk(const Device& device);  // a plain disk or a hot spare
 bool isArrayMember(const Device& device);

@@ -216,7 +216,7 @@ Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& reque
 
 Outcome deleteRaidObject(Model& model, uint32_t tag, uint64_t nowMs) {
     Device* object = model.findDevice(tag);
-    if (object == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (object == nullptr) return noDevice(model, tag);
     if (object->kind == DeviceKind::HotSpare) {
         object->kind = DeviceKind::Disk;
         object->raidType = kRaidTypeNone;
@@ -234,7 +234,7 @@ Outcome deleteRaidObject(Model& model, uint32_t tag, uint64_t nowMs) {
 
 Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint64_t nowMs) {
     Device* array = model.findDevice(tag);
-    if (array == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (array == nullptr) return noDevice(model, tag);
     if (array->kind != DeviceKind::Array || isArrayMember(*array) || isOverSubArrays(model, *array))
         return Outcome::WrongObject;
     if (request.raidType != array->raidType || request.members.empty()) return Outcome::InvalidParameter;
@@ -256,7 +256,7 @@ Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint
 
 Outcome buildArray(Model& model, uint32_t tag, uint64_t nowMs) {
     Device* array = model.findDevice(tag);
-    if (array == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (array == nullptr) return noDevice(model, tag);
     if (array->kind != DeviceKind::Array) return Outcome::WrongObject;
     if (array->raidType == kRaidStriped && !isOverSubArrays(model, *array)) return Outcome::WrongObject;
     if (array->task && !array->task->done) return Outcome::Busy;
