@@ -3,6 +3,7 @@
 #include "event_log.h"
 #include "io_counters.h"
 #include "messages.h"
+#include "records.h"
 
 namespace vrxsim {
 
@@ -17,10 +18,7 @@ Outcome taskStatus(Simulator& sim, const Request& request, Bytes& reply) {
         reply.assign(task_status_record::kSize, 0);
         put_u32le(reply, task_status_record::kDone, progress.done);
         put_u32le(reply, task_status_record::kTotal, progress.total);
-        put_u8(reply, task_status_record::kStatus, progress.status.display);
-        put_u8(reply, task_status_record::kStatus + 1, progress.status.flags);
-        put_u8(reply, task_status_record::kStatus + 2, progress.status.main);
-        put_u8(reply, task_status_record::kStatus + 3, progress.status.sub);
+        putStatus(reply, task_status_record::kStatus, progress.status);
         return Outcome::Ok;
     });
 }
