@@ -16,7 +16,7 @@ bool due(const Device& array, uint64_t nowMs) {
     return running(array) && nowMs - array.task->startMs >= array.task->durationMs;
 }
 
-bool redundant(const Device& array) { return array.raidType == 1 || array.raidType == 5; }
+bool redundant(const Device& array) { return array.raidType == kRaidMirror || array.raidType == kRaidParity; }
 
 // A rebuild takes the failed members as replaced: they rebuild while it runs, and are optimal
 // when it ends or failed again when it is stopped.

@@ -10,13 +10,6 @@ namespace vrxsim {
 
 namespace {
 
-// Runs `body` on the controller named by the request's tag; a device tag is the wrong object.
-template <typename Body>
-Outcome withController(Simulator& sim, uint32_t tag, Body body) {
-    if (Controller* controller = sim.model().findController(tag)) return body(*controller);
-    return sim.model().findDevice(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
-}
-
 // Pause and resume name a controller or any object on one.
 Controller* controllerOf(Model& model, uint32_t tag) {
     if (Controller* controller = model.findController(tag)) return controller;
@@ -26,11 +19,6 @@ Controller* controllerOf(Model& model, uint32_t tag) {
 
 void note(Simulator& sim, const Controller& c, const std::string& text) {
     appendEvent(sim.model(), sim.now(), EVENT_NOTE, c.tag, text);
-}
-
-Outcome answer(Bytes record, Bytes& reply) {
-    reply = std::move(record);
-    return Outcome::Ok;
 }
 
 Outcome getMemoryBanks(Simulator& sim, const Request& request, Bytes& reply) {

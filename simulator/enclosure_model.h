@@ -14,6 +14,8 @@ namespace vrxsim {
 inline constexpr uint8_t kSesDevice = 1, kSesPowerSupply = 2, kSesCooling = 3, kSesTemperature = 4, kSesDoorLock = 5,
                          kSesAlarm = 6;
 inline constexpr uint8_t kSesOk = 1, kSesCritical = 2, kSesNoncritical = 3, kSesNotInstalled = 5;
+// A SES temperature byte is degrees Celsius plus this offset.
+inline constexpr uint8_t kSesTemperatureOffset = 20;
 
 using ElementBytes = std::array<uint8_t, 4>;
 

@@ -4,7 +4,6 @@ namespace vrxsim {
 
 namespace {
 
-constexpr uint8_t kTemperatureOffset = 20;
 constexpr uint8_t kFanSpeedCode = 3;  // of 1 (lowest) to 7 (highest)
 constexpr uint8_t kCriticalTone = 0x04;
 
@@ -70,7 +69,7 @@ void readSes(const std::optional<Node>& node, Device& enclosure) {
     for (const uint8_t code : readStatusCodes(n.find("powerSupplies"), 2)) supplies.push_back({code, 0, 0, 0});
     for (const uint8_t code : readStatusCodes(n.find("fans"), 2)) fans.push_back({code, 0, 0, kFanSpeedCode});
     for (const uint8_t degrees : readNumbers(n.find("temperatures"), {25}))
-        sensors.push_back({kSesOk, 0, static_cast<uint8_t>(degrees + kTemperatureOffset), 0});
+        sensors.push_back({kSesOk, 0, static_cast<uint8_t>(degrees + kSesTemperatureOffset), 0});
     addGroup(ses, kSesPowerSupply, supplies);
     addGroup(ses, kSesCooling, fans);
     addGroup(ses, kSesTemperature, sensors);

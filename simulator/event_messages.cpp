@@ -3,57 +3,42 @@
 #include "event_log.h"
 #include "io_counters.h"
 #include "messages.h"
+#include "records.h"
 
 namespace vrxsim {
 
 namespace {
 
-// Runs `body` on the array, device or controller the request names; any other kind of object (or
-// none) is refused.
-template <typename Body>
-Outcome onDevice(Simulator& sim, const Request& request, Body body) {
-    if (Device* device = sim.model().findDevice(request.tag)) return body(*device);
-    return sim.model().findController(request.tag) ? Outcome::WrongObject : Outcome::UnknownTag;
-}
-
-template <typename Body>
-Outcome onController(Simulator& sim, const Request& request, Body body) {
-    if (Controller* controller = sim.model().findController(request.tag)) return body(*controller);
-    return sim.model().findDevice(request.tag) ? Outcome::WrongObject : Outcome::UnknownTag;
-}
-
 // --- tasks ---
 
 Outcome taskStatus(Simulator& sim, const Request& request, Bytes& reply) {
-    return onDevice(sim, request, [&](Device& d) {
+    return withDevice(sim, request.tag, [&](Device& d) {
         if (d.kind != DeviceKind::Array) return Outcome::WrongObject;
         const TaskProgress progress = taskProgress(d, sim.now());
         reply.assign(task_status_record::kSize, 0);
         put_u32le(reply, task_status_record::kDone, progress.done);
         put_u32le(reply, task_status_record::kTotal, progress.total);
-        put_u8(reply, task_status_record::kStatus, progress.status.display);
-        put_u8(reply, task_status_record::kStatus + 1, progress.status.flags);
-        put_u8(reply, task_status_record::kStatus + 2, progress.status.main);
-        put_u8(reply, task_status_record::kStatus + 3, progress.status.sub);
+        putStatus(reply, task_status_record::kStatus, progress.status);
         return Outcome::Ok;
     });
 }
 
 Outcome verify(Simulator& sim, const Request& request, Bytes&) {
-    return onDevice(sim, request, [&](Device& d) { return startVerify(sim.model(), d, TaskKind::Verify, sim.now()); });
+    return withDevice(sim, request.tag,
+                      [&](Device& d) { return startVerify(sim.model(), d, TaskKind::Verify, sim.now()); });
 }
 
 Outcome verifyEx(Simulator& sim, const Request& request, Bytes&) {
-    return onDevice(sim, request,
-                    [&](Device& d) { return startVerify(sim.model(), d, TaskKind::VerifyEx, sim.now()); });
+    return withDevice(sim, request.tag,
+                      [&](Device& d) { return startVerify(sim.model(), d, TaskKind::VerifyEx, sim.now()); });
 }
 
 Outcome rebuild(Simulator& sim, const Request& request, Bytes&) {
-    return onDevice(sim, request, [&](Device& d) { return startRebuild(sim.model(), d, sim.now()); });
+    return withDevice(sim, request.tag, [&](Device& d) { return startRebuild(sim.model(), d, sim.now()); });
 }
 
 Outcome abort(Simulator& sim, const Request& request, Bytes&) {
-    return onDevice(sim, request, [&](Device& d) { return stopTask(sim.model(), d, sim.now()); });
+    return withDevice(sim, request.tag, [&](Device& d) { return stopTask(sim.model(), d, sim.now()); });
 }
 
 // --- event log ---
@@ -61,40 +46,35 @@ Outcome abort(Simulator& sim, const Request& request, Bytes&) {
 // Input: u32 cursor.
 Outcome readLog(Simulator& sim, const Request& request, Bytes& reply) {
     if (request.input.size() < 4) return Outcome::InputTooShort;
-    return onController(sim, request, [&](Controller& c) {
+    return withController(sim, request.tag, [&](Controller& c) {
         return readLogPage(sim.model(), c, get_u32le(request.input, 0), request.replyCapacity, sim.now(), reply);
     });
 }
 
 Outcome readLogDone(Simulator& sim, const Request& request, Bytes&) {
-    return onController(sim, request, [](Controller&) { return Outcome::Ok; });
+    return withController(sim, request.tag, [](Controller&) { return Outcome::Ok; });
 }
 
 // --- I/O counters ---
 
 Outcome deviceStats(Simulator& sim, const Request& request, Bytes& reply) {
-    return onDevice(sim, request, [&](Device& d) {
-        reply = deviceStatsRecord(d.ioCounters);
-        return Outcome::Ok;
-    });
+    return withDevice(sim, request.tag, [&](Device& d) { return answer(deviceStatsRecord(d.ioCounters), reply); });
 }
 
 Outcome clearDeviceStats(Simulator& sim, const Request& request, Bytes&) {
-    return onDevice(sim, request, [](Device& d) {
+    return withDevice(sim, request.tag, [](Device& d) {
         d.ioCounters = {};
         return Outcome::Ok;
     });
 }
 
 Outcome controllerStats(Simulator& sim, const Request& request, Bytes& reply) {
-    return onController(sim, request, [&](Controller& c) {
-        reply = controllerStatsRecord(c.ioCounters);
-        return Outcome::Ok;
-    });
+    return withController(sim, request.tag,
+                          [&](Controller& c) { return answer(controllerStatsRecord(c.ioCounters), reply); });
 }
 
 Outcome clearControllerStats(Simulator& sim, const Request& request, Bytes&) {
-    return onController(sim, request, [](Controller& c) {
+    return withController(sim, request.tag, [](Controller& c) {
         c.ioCounters = {};
         return Outcome::Ok;
     });

@@ -31,16 +31,9 @@ void copyText(const std::string& text, char* out, size_t room) {
 
 // A scenario that cannot be read or parsed is not replaced by anything: the engine refuses connects.
 int loadScenario(std::optional<vrxsim::ScenarioText> scenario, std::string error, char* out, size_t room) {
-    std::optional<vrxsim::Model> model =
-        scenario ? vrxsim::parseScenario(scenario->text, scenario->source, error) : std::nullopt;
-    locked([&](Simulator& sim) {
-        if (model)
-            sim.adopt(std::move(*scenario), std::move(*model));
-        else
-            sim.refuse(error);
-    });
-    copyText(model ? "" : error, out, room);
-    return model ? 0 : 1;
+    const bool loaded = locked([&](Simulator& sim) { return sim.load(std::move(scenario), error); });
+    copyText(loaded ? "" : error, out, room);
+    return loaded ? 0 : 1;
 }
 
 // A state query on one device; 0 when the tag names none.

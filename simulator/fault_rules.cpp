@@ -34,21 +34,6 @@ std::optional<uint32_t> parseU32(std::string_view text) {
     return static_cast<uint32_t>(*value);
 }
 
-}  // namespace
-
-std::optional<Bytes> parseHexBytes(std::string_view text) {
-    if (text.size() % 2 != 0) return std::nullopt;
-    Bytes bytes;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        auto value = parseUnsigned(std::string("0x") + std::string(text.substr(i, 2)));
-        if (!value) return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(*value));
-    }
-    return bytes;
-}
-
-namespace {
-
 std::optional<ReplyChange> parseReply(std::string_view text) {
     using Kind = ReplyChange::Kind;
     if (text == "keep") return ReplyChange{Kind::Keep, 0, {}};

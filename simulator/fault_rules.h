@@ -34,7 +34,4 @@ struct FaultRule {
 
 std::optional<FaultRule> parseFaultRule(std::string_view text, std::string& error);
 
-// Bytes written as pairs of hex digits, "00A1FF"; nothing when the text is not that.
-std::optional<Bytes> parseHexBytes(std::string_view text);
-
 }  // namespace vrxsim

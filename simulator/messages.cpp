@@ -15,20 +15,8 @@ namespace {
 inline constexpr uint32_t kConnectWord = 4;
 inline constexpr uint8_t kModePageCurrent = 0xC0;
 
-// Runs `body` on the device named by the request's tag; a controller tag is the wrong object.
-template <typename Body>
-Outcome withDevice(Simulator& sim, uint32_t tag, Body body) {
-    if (Device* device = sim.model().findDevice(tag)) return body(*device);
-    return sim.model().findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
-}
-
 Outcome needInput(const Request& request, size_t length) {
     return request.input.size() < length ? Outcome::InputTooShort : Outcome::Ok;
-}
-
-Outcome fixedReply(Bytes record, Bytes& reply) {
-    reply = std::move(record);
-    return Outcome::Ok;
 }
 
 // --- connection ---
@@ -68,8 +56,7 @@ Outcome listReplyOf(const std::vector<const Device*>& devices, const Request& re
 // The devices passing `filter`, of the whole system (tag 0) or of one controller.
 Outcome listUnder(Simulator& sim, const Request& request, DeviceFilter filter, Bytes& reply) {
     Model& model = sim.model();
-    if (request.tag != 0 && model.findController(request.tag) == nullptr)
-        return model.findDevice(request.tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (request.tag != 0 && model.findController(request.tag) == nullptr) return noController(model, request.tag);
     std::vector<const Device*> devices;
     for (const Device& d : model.devices)
         if (filter(d) && (request.tag == 0 || d.controllerTag == request.tag)) devices.push_back(&d);
@@ -109,24 +96,24 @@ Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply) {
 
 Outcome getInfo(Simulator& sim, const Request& request, Bytes& reply) {
     if (Controller* controller = sim.model().findController(request.tag))
-        return fixedReply(controllerRecord(*controller), reply);
-    return withDevice(sim, request.tag, [&](Device& d) { return fixedReply(deviceRecord(d), reply); });
+        return answer(controllerRecord(*controller), reply);
+    return withDevice(sim, request.tag, [&](Device& d) { return answer(deviceRecord(d), reply); });
 }
 
-Outcome engineSig(Simulator&, const Request&, Bytes& reply) { return fixedReply(engineSignature(), reply); }
+Outcome engineSig(Simulator&, const Request&, Bytes& reply) { return answer(engineSignature(), reply); }
 
 Outcome driverSig(Simulator& sim, const Request&, Bytes& reply) {
-    return fixedReply(driverSignature(sim.model().driver), reply);
+    return answer(driverSignature(sim.model().driver), reply);
 }
 
 Outcome systemInfo(Simulator& sim, const Request&, Bytes& reply) {
-    return fixedReply(systemRecord(sim.model().system), reply);
+    return answer(systemRecord(sim.model().system), reply);
 }
 
 Outcome updateStatus(Simulator& sim, const Request& request, Bytes& reply) {
     if (Controller* controller = sim.model().findController(request.tag))
-        return fixedReply(statusRecord(controller->status), reply);
-    return withDevice(sim, request.tag, [&](Device& d) { return fixedReply(statusRecord(d.status), reply); });
+        return answer(statusRecord(controller->status), reply);
+    return withDevice(sim, request.tag, [&](Device& d) { return answer(statusRecord(d.status), reply); });
 }
 
 // --- device operations ---

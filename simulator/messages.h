@@ -5,6 +5,7 @@
 #include "simulator.h"
 
 #include <span>
+#include <utility>
 
 namespace vrxsim {
 
@@ -15,6 +16,26 @@ struct MessageEntry {
     bool needsConnection;
     MessageHandler handle;
 };
+
+// Runs `body` on the device (or the controller) the tag names; otherwise the refusal noDevice (or
+// noController) gives.
+template <typename Body>
+Outcome withDevice(Simulator& sim, uint32_t tag, Body body) {
+    if (Device* device = sim.model().findDevice(tag)) return body(*device);
+    return noDevice(sim.model(), tag);
+}
+
+template <typename Body>
+Outcome withController(Simulator& sim, uint32_t tag, Body body) {
+    if (Controller* controller = sim.model().findController(tag)) return body(*controller);
+    return noController(sim.model(), tag);
+}
+
+// A reply that is one whole record.
+inline Outcome answer(Bytes record, Bytes& reply) {
+    reply = std::move(record);
+    return Outcome::Ok;
+}
 
 // The entry for a message code, or null when the engine does not know the message.
 const MessageEntry* findMessage(uint32_t code);

@@ -35,19 +35,16 @@ constexpr StateName kStateNames[] = {
     {DeviceState::Failed, "failed"},   {DeviceState::Missing, "missing"},   {DeviceState::Formatting, "formatting"},
 };
 
-// How many failed members each RAID level survives; -1: all but one (mirrors).
-struct RaidRule {
-    uint16_t raidType;
-    int toleratedFailures;
+constexpr RaidLevel kRaidLevels[] = {
+    {kRaidStriped, 2, 64, 0},
+    {kRaidMirror, 2, 64, -1},
+    {kRaidParity, 3, 64, 1},
 };
 
-constexpr RaidRule kRaidRules[] = {{0, 0}, {1, -1}, {5, 1}};
-
 int toleratedFailures(const Device& array) {
-    for (const RaidRule& rule : kRaidRules)
-        if (rule.raidType == array.raidType)
-            return rule.toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1 : rule.toleratedFailures;
-    return 0;
+    const RaidLevel* level = raidLevel(array.raidType);
+    if (level == nullptr) return 0;
+    return level->toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1 : level->toleratedFailures;
 }
 
 std::string describe(const Device& device, const char* what) {
@@ -66,7 +63,35 @@ Device* Model::findDevice(uint32_t tag) {
     return it == devices.end() ? nullptr : &*it;
 }
 
+const Controller* Model::findController(uint32_t tag) const { return const_cast<Model*>(this)->findController(tag); }
+
 const Device* Model::findDevice(uint32_t tag) const { return const_cast<Model*>(this)->findDevice(tag); }
+
+const RaidLevel* raidLevel(uint16_t raidType) {
+    for (const RaidLevel& level : kRaidLevels)
+        if (level.raidType == raidType) return &level;
+    return nullptr;
+}
+
+uint64_t dataMembers(const Device& array) {
+    const uint64_t n = array.members.size();
+    return array.raidType == kRaidMirror ? 1 : array.raidType == kRaidParity ? n - 1 : n;
+}
+
+Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
+    constexpr uint32_t kSectorsPerTrack = 63;
+    const uint64_t blocks = static_cast<uint64_t>(lastBlock) + 1;
+    return {static_cast<uint32_t>(std::min<uint64_t>(blocks / (heads * kSectorsPerTrack), 0xFFFFFF)), heads,
+            rotationRate};
+}
+
+Outcome noDevice(const Model& model, uint32_t tag) {
+    return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+}
+
+Outcome noController(const Model& model, uint32_t tag) {
+    return model.findDevice(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+}
 
 bool isDisk(const Device& device) { return device.kind == DeviceKind::Disk || device.kind == DeviceKind::HotSpare; }
 

@@ -9,13 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "enclosure_model.h"
 #include "controller_model.h"
+#include "enclosure_model.h"
+#include "outcome.h"
 
 namespace vrxsim {
 
 inline constexpr uint16_t kRaidTypeNone = 0xFFFF;
 inline constexpr uint16_t kRaidTypeHotSpare = 0x00FE;
+
+inline constexpr uint16_t kRaidStriped = 0;
+inline constexpr uint16_t kRaidMirror = 1;
+inline constexpr uint16_t kRaidParity = 5;
 
 inline constexpr uint16_t kAttributeHasParent = 0x4000;
 inline constexpr uint16_t kAttributeProtected = 0x8000;
@@ -212,9 +217,30 @@ struct Model {
     uint64_t countersMs = 0;  // the clock up to which the I/O counters have grown
 
     Controller* findController(uint32_t tag);
+    const Controller* findController(uint32_t tag) const;
     Device* findDevice(uint32_t tag);
     const Device* findDevice(uint32_t tag) const;
 };
+
+// The refusal of a tag that names no device: the wrong object when it names a controller, else an
+// unknown tag; and the same for a tag that names no controller.
+Outcome noDevice(const Model& model, uint32_t tag);
+Outcome noController(const Model& model, uint32_t tag);
+
+// The rules of an array's RAID level: member counts, and how many failed members it survives
+// (-1: all but one).
+struct RaidLevel {
+    uint16_t raidType;
+    size_t minimum;
+    size_t maximum;
+    int toleratedFailures;
+};
+// The level's rules; null for a RAID type arrays do not have.
+const RaidLevel* raidLevel(uint16_t raidType);
+// How many of the array's members hold data: one of a mirror, all but one of a parity array.
+uint64_t dataMembers(const Device& array);
+// Cylinders for lastBlock + 1 blocks at `heads` heads and 63 sectors a track, at most FFFFFFh.
+Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate);
 
 bool isDisk(const Device& device);  // a plain disk or a hot spare
 bool isArrayMember(const Device& device);

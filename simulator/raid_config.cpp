@@ -12,26 +12,13 @@ namespace {
 
 inline constexpr uint32_t kFirstArrayTag = 0x180;
 inline constexpr uint64_t kBytesPerMb = 1024 * 1024;
-inline constexpr uint32_t kArrayHeads = 255, kArraySectorsPerTrack = 63;
+inline constexpr uint8_t kArrayHeads = 255;
 
-// Member counts per RAID level.
-struct LevelRule {
-    uint16_t raidType;
-    size_t minimum;
-    size_t maximum;
-};
+// Member counts of the array levels (model.h), and of a hot spare.
+constexpr RaidLevel kHotSpareLevel{kRaidHotSpareLevel, 1, 1, 0};
 
-constexpr LevelRule kLevelRules[] = {
-    {kRaidStriped, 2, 64},
-    {kRaidMirror, 2, 64},
-    {kRaidParity, 3, 64},
-    {kRaidHotSpareLevel, 1, 1},
-};
-
-const LevelRule* levelRule(uint16_t raidType) {
-    for (const LevelRule& rule : kLevelRules)
-        if (rule.raidType == raidType) return &rule;
-    return nullptr;
+const RaidLevel* levelRule(uint16_t raidType) {
+    return raidType == kRaidHotSpareLevel ? &kHotSpareLevel : raidLevel(raidType);
 }
 
 // A mirror or parity array: what a striped array may be built over.
@@ -71,17 +58,8 @@ Outcome checkMembers(const Model& model, const std::vector<uint32_t>& tags, bool
 
 uint32_t unusedArrayTag(const Model& model) {
     uint32_t tag = kFirstArrayTag;
-    const auto isController = [&](uint32_t t) {
-        return std::any_of(model.controllers.begin(), model.controllers.end(),
-                           [t](const Controller& c) { return c.tag == t; });
-    };
-    while (model.findDevice(tag) != nullptr || isController(tag)) ++tag;
+    while (model.findDevice(tag) != nullptr || model.findController(tag) != nullptr) ++tag;
     return tag;
-}
-
-uint64_t dataMembers(const Device& array) {
-    const uint64_t n = array.members.size();
-    return array.raidType == kRaidMirror ? 1 : array.raidType == kRaidParity ? n - 1 : n;
 }
 
 // Size, stripes and geometry from the members: whole stripes of the smallest member, as many data
@@ -103,9 +81,7 @@ Outcome layOut(Model& model, Device& array, uint32_t sizeMb) {
     }
     if (blocks == 0) return Outcome::InvalidParameter;
     array.lastBlock = array.hostLastBlock = static_cast<uint32_t>(blocks - 1);
-    array.geometry = {
-        static_cast<uint32_t>(std::min<uint64_t>(blocks / (kArrayHeads * kArraySectorsPerTrack), 0xFFFFFF)),
-        static_cast<uint8_t>(kArrayHeads), 0};
+    array.geometry = defaultGeometry(array.lastBlock, kArrayHeads, 0);
     return Outcome::Ok;
 }
 
@@ -189,7 +165,7 @@ Outcome readRaidRequest(ByteView input, size_t offset, RaidRequest& request) {
 }
 
 Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& request, uint64_t nowMs, uint32_t& newTag) {
-    const LevelRule* rule = levelRule(request.raidType);
+    const RaidLevel* rule = levelRule(request.raidType);
     if (rule == nullptr || request.members.size() < rule->minimum || request.members.size() > rule->maximum)
         return Outcome::InvalidParameter;
     uint32_t controllerTag = 0;
@@ -216,7 +192,7 @@ Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& reque
 
 Outcome deleteRaidObject(Model& model, uint32_t tag, uint64_t nowMs) {
     Device* object = model.findDevice(tag);
-    if (object == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (object == nullptr) return noDevice(model, tag);
     if (object->kind == DeviceKind::HotSpare) {
         object->kind = DeviceKind::Disk;
         object->raidType = kRaidTypeNone;
@@ -234,7 +210,7 @@ Outcome deleteRaidObject(Model& model, uint32_t tag, uint64_t nowMs) {
 
 Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint64_t nowMs) {
     Device* array = model.findDevice(tag);
-    if (array == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (array == nullptr) return noDevice(model, tag);
     if (array->kind != DeviceKind::Array || isArrayMember(*array) || isOverSubArrays(model, *array))
         return Outcome::WrongObject;
     if (request.raidType != array->raidType || request.members.empty()) return Outcome::InvalidParameter;
@@ -256,7 +232,7 @@ Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint
 
 Outcome buildArray(Model& model, uint32_t tag, uint64_t nowMs) {
     Device* array = model.findDevice(tag);
-    if (array == nullptr) return model.findController(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
+    if (array == nullptr) return noDevice(model, tag);
     if (array->kind != DeviceKind::Array) return Outcome::WrongObject;
     if (array->raidType == kRaidStriped && !isOverSubArrays(model, *array)) return Outcome::WrongObject;
     if (array->task && !array->task->done) return Outcome::Busy;

@@ -11,9 +11,6 @@
 
 namespace vrxsim {
 
-inline constexpr uint16_t kRaidStriped = 0;
-inline constexpr uint16_t kRaidMirror = 1;
-inline constexpr uint16_t kRaidParity = 5;
 inline constexpr uint16_t kRaidHotSpareLevel = 254;
 
 // Attribute flag of a sub-array: it goes with its array when the array is deleted.

@@ -41,27 +41,23 @@ Outcome raidUpdate(Simulator& sim, const Request& request, Bytes&) {
 
 // The target of a new mirror: a disk that is a member of a mirror.
 Outcome setMirrorTarget(Simulator& sim, const Request& request, Bytes&) {
-    Model& model = sim.model();
-    const Device* disk = model.findDevice(request.tag);
-    if (disk == nullptr)
-        return model.findController(request.tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
-    const Device* parent = isArrayMember(*disk) ? model.findDevice(disk->parentTag) : nullptr;
-    return parent != nullptr && parent->raidType == kRaidMirror ? Outcome::Ok : Outcome::WrongObject;
+    return withDevice(sim, request.tag, [&](const Device& disk) {
+        const Device* parent = isArrayMember(disk) ? sim.model().findDevice(disk.parentTag) : nullptr;
+        return parent != nullptr && parent->raidType == kRaidMirror ? Outcome::Ok : Outcome::WrongObject;
+    });
 }
 
 // Input: the 16-byte name field, the name up to its first zero byte.
 Outcome setName(Simulator& sim, const Request& request, Bytes&) {
     if (request.input.size() < kNameFieldSize) return Outcome::InputTooShort;
-    Model& model = sim.model();
-    Device* array = model.findDevice(request.tag);
-    if (array == nullptr)
-        return model.findController(request.tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
-    if (array->kind != DeviceKind::Array) return Outcome::WrongObject;
-    const auto* field = reinterpret_cast<const char*>(request.input.data());
-    size_t length = 0;
-    while (length < kNameFieldSize && field[length] != '\0') ++length;
-    array->identity.name.assign(field, length);
-    return Outcome::Ok;
+    return withDevice(sim, request.tag, [&](Device& array) {
+        if (array.kind != DeviceKind::Array) return Outcome::WrongObject;
+        const auto* field = reinterpret_cast<const char*>(request.input.data());
+        size_t length = 0;
+        while (length < kNameFieldSize && field[length] != '\0') ++length;
+        array.identity.name.assign(field, length);
+        return Outcome::Ok;
+    });
 }
 
 constexpr MessageEntry kRaidMessages[] = {

@@ -2,14 +2,14 @@
 
 namespace vrxsim {
 
-namespace {
-
 void putStatus(Bytes& r, size_t offset, const StatusBytes& s) {
     put_u8(r, offset, s.display);
     put_u8(r, offset + 1, s.flags);
     put_u8(r, offset + 2, s.main);
     put_u8(r, offset + 3, s.sub);
 }
+
+namespace {
 
 void putIdentity(Bytes& r, const Identity& identity) {
     using namespace device_record;

@@ -59,6 +59,9 @@ inline constexpr size_t kOsMinor = 21;  // u8
 
 inline constexpr size_t kListEntrySize = 6;  // u32 tag, u16 aux
 
+// The four status bytes (display, flags, main, sub) at `offset`.
+void putStatus(Bytes& record, size_t offset, const StatusBytes& status);
+
 Bytes deviceRecord(const Device& device);
 Bytes systemRecord(const SystemInfo& system);
 Bytes statusRecord(const StatusBytes& status);

@@ -19,27 +19,15 @@ struct CaptureError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a hexadecimal text; null stands for no buffer, read as no bytes.
 Bytes bytesOf(const json& line, const char* key) {
     const json& value = line.at(key);
     if (value.is_null()) return {};
     const std::string text = value.get<std::string>();
     if (text.size() % 2 != 0) throw CaptureError(std::string("\"") + key + "\" has an odd number of digits");
-    Bytes bytes;
-    bytes.reserve(text.size() / 2);
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) throw CaptureError(std::string("\"") + key + "\" is not hexadecimal");
-        bytes.push_back(static_cast<uint8_t>(high << 4 | low));
-    }
-    return bytes;
+    std::optional<Bytes> bytes = parseHexBytes(text);
+    if (!bytes) throw CaptureError(std::string("\"") + key + "\" is not hexadecimal");
+    return std::move(*bytes);
 }
 
 void checkHeader(const json& header) {

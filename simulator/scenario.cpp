@@ -1,7 +1,7 @@
 #include "scenario.h"
 
-#include "enclosure_scenario.h"
 #include "controller_scenario.h"
+#include "enclosure_scenario.h"
 #include "scenario_node.h"
 
 #include <nlohmann/json.hpp>
@@ -112,13 +112,6 @@ SmartPage readSmartPage(const std::optional<Node>& node, const SmartPage& fallba
 // may change (PERF, EWASC, DEXCPT, TEST, LOGERR, MRIE, interval timer, report count).
 constexpr SmartPage kSmartCurrent = {0x10, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
 constexpr SmartPage kSmartChangeable = {0x9D, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
-    constexpr uint32_t kSectorsPerTrack = 63;
-    const uint64_t blocks = static_cast<uint64_t>(lastBlock) + 1;
-    return {static_cast<uint32_t>(std::min<uint64_t>(blocks / (heads * kSectorsPerTrack), 0xFFFFFF)), heads,
-            rotationRate};
-}
 
 Geometry readGeometry(const Node& disk, uint32_t lastBlock) {
     const Geometry fallback = defaultGeometry(lastBlock, 16, 7200);
@@ -238,9 +231,9 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags) {
     array.identity = readIdentity(node);
     const Node raidType = node.at("raidType");
     array.raidType = static_cast<uint16_t>(raidType.number(0xFFFF));
-    const size_t minimum = array.raidType == 5 ? 3 : 2;
-    if (array.raidType != 0 && array.raidType != 1 && array.raidType != 5)
-        raidType.fail("unsupported RAID type (0, 1 or 5)");
+    const RaidLevel* level = raidLevel(array.raidType);
+    if (level == nullptr) raidType.fail("unsupported RAID type (0, 1 or 5)");
+    const size_t minimum = level->minimum;
     const Node stripe = node.at("stripeSize");
     array.stripeSize = stripe.number();
     if (array.stripeSize == 0) stripe.fail("stripe size must be at least one block");
@@ -256,9 +249,6 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags) {
     if (array.members.size() < minimum)
         members.fail("RAID " + std::to_string(array.raidType) + " needs at least " + std::to_string(minimum) +
                      " members");
-    const uint64_t dataMembers = array.raidType == 0   ? array.members.size()
-                                 : array.raidType == 1 ? 1
-                                                       : array.members.size() - 1;
     array.numStripes = static_cast<uint32_t>((static_cast<uint64_t>(smallest) + 1) / array.stripeSize);
     // A member reports the stripes of the array it belongs to.
     for (const uint32_t tag : array.members) {
@@ -266,7 +256,8 @@ Device readArray(const Node& node, Model& model, TagRegistry& tags) {
         member->numStripes = array.numStripes;
         member->stripeSize = array.stripeSize;
     }
-    const uint64_t blocks = std::min<uint64_t>(dataMembers * array.numStripes * array.stripeSize, 0x100000000ull);
+    const uint64_t blocks =
+        std::min<uint64_t>(dataMembers(array) * array.numStripes * array.stripeSize, 0x100000000ull);
     array.lastBlock = array.hostLastBlock = static_cast<uint32_t>(blocks - 1);
     array.geometry = defaultGeometry(array.lastBlock, 255, 0);
     array.writeCache = optionalBool(node, "writeCache", false);

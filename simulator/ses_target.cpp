@@ -13,7 +13,6 @@ constexpr uint8_t kDescriptorLength = 36;  // logical identifier, vendor, produc
 constexpr uint8_t kSelect = 0x80, kDeviceIdentify = 0x02, kIdentify = 0x80;
 constexpr uint8_t kCriticalFlag = 0x02;
 constexpr uint8_t kArrayOk = 0x80, kArrayHotSpare = 0x20, kArrayInCriticalArray = 0x08;
-constexpr uint8_t kTemperatureOffset = 20;
 
 // The page head: code, page length (filled last), generation code.
 Bytes pageHead(uint8_t code, uint32_t generation) {
@@ -102,8 +101,8 @@ Bytes thresholdPage(const Device& processor) {
     Bytes page = pageHead(kThresholdPage, ses.generation);
     for (const SesGroup& group : ses.groups) {
         const ElementBytes thresholds = group.type == kSesTemperature
-                                            ? ElementBytes{70 + kTemperatureOffset, 55 + kTemperatureOffset,
-                                                           5 + kTemperatureOffset, 0 + kTemperatureOffset}
+                                            ? ElementBytes{70 + kSesTemperatureOffset, 55 + kSesTemperatureOffset,
+                                                           5 + kSesTemperatureOffset, 0 + kSesTemperatureOffset}
                                             : ElementBytes{};
         for (size_t e = 0; e <= group.elements.size(); ++e) appendElement(page, thresholds);
     }

@@ -49,11 +49,16 @@ void Simulator::reset() {
     const std::string path = environment("VRXSIM_SCENARIO");
     std::string error;
     std::optional<ScenarioText> scenario = path.empty() ? defaultScenario() : readScenarioFile(path, error);
+    load(std::move(scenario), error);
+}
+
+bool Simulator::load(std::optional<ScenarioText> scenario, std::string& error) {
     std::optional<Model> model = scenario ? parseScenario(scenario->text, scenario->source, error) : std::nullopt;
     if (model)
         adopt(std::move(*scenario), std::move(*model));
     else
         refuse(error);
+    return model.has_value();
 }
 
 void Simulator::adopt(ScenarioText scenario, Model model) {

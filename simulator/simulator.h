@@ -54,6 +54,8 @@ public:
 
     // Back to the scenario VRXSIM_SCENARIO names (or the default), with VRXSIM_STATE's state file.
     void reset();
+    // The scenario, when it was read (else `error` says why) and parses; otherwise refuse(error).
+    bool load(std::optional<ScenarioText> scenario, std::string& error);
     // A scenario in place of the current one; keeps the connection; log, faults and clock start anew.
     void adopt(ScenarioText scenario, Model model);
     // No scenario could be loaded: the connection is dropped and connects are refused with `error`.

@@ -1,7 +1,6 @@
 #include "state_file.h"
 
 #include "bridge/engine_contract.h"
-#include "fault_rules.h"
 #include "scenario_node.h"
 #include "scsi_target.h"
 
