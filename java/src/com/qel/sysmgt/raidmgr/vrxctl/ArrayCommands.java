@@ -245,7 +245,7 @@ final class ArrayCommands {
         call.confirm("delete array " + Tags.text(tag) + (info.name.isEmpty() ? "" : " (" + info.name + ")")
                 + "? Its data is lost.");
         call.requireStatus(call.bridge().nDeleteArray(tag), tag, "cannot delete " + Tags.text(tag));
-        done(call, tag, "deleted");
+        call.done(tag, "deleted");
     }
 
     private static void expand(Call call) throws CommandFailure {
@@ -261,7 +261,7 @@ final class ArrayCommands {
             params[4 + i] = Integer.toUnsignedLong(disks.get(i));
         }
         call.requireStatus(call.bridge().nExpandArray(params), tag, "cannot expand " + Tags.text(tag));
-        done(call, tag, "expanded by " + joined(disks));
+        call.done(tag, "expanded by " + joined(disks));
     }
 
     private static void rename(Call call) throws CommandFailure {
@@ -269,7 +269,7 @@ final class ArrayCommands {
         String name = checkedName(call.text("NAME"));
         array(call, tag);
         call.requireStatus(call.bridge().setVRXName(tag, name), tag, "cannot rename " + Tags.text(tag));
-        done(call, tag, "named " + name);
+        call.done(tag, "named " + name);
     }
 
     private static void arrayCache(Call call) throws CommandFailure {
@@ -278,7 +278,7 @@ final class ArrayCommands {
         array(call, tag);
         call.requireStatus(call.bridge().nSetArrayCache(tag, new long[] {on ? 1 : 0}), tag,
                 "cannot switch the write cache of " + Tags.text(tag));
-        done(call, tag, "write cache " + (on ? "on" : "off"));
+        call.done(tag, "write cache " + (on ? "on" : "off"));
     }
 
     private static void spare(Call call) throws CommandFailure {
@@ -401,9 +401,6 @@ final class ArrayCommands {
         return numbers;
     }
 
-    private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
-    }
 
     /** The tasks of the arrays as the engine poll reports them. */
     private static final class Tasks {

@@ -290,7 +290,7 @@ final class EnclosureCommands {
             call.require(identifying(read(call, tag), slot), tag,
                     "the enclosure " + Tags.text(tag) + " did not take the identify request of slot " + slot);
         }
-        done(call, tag, "slot " + slot + " identify " + (on ? "on" : "off"));
+        call.done(tag, "slot " + slot + " identify " + (on ? "on" : "off"));
     }
 
     private static void slot(Call call) throws CommandFailure {
@@ -303,7 +303,7 @@ final class EnclosureCommands {
         int result = call.bridge().nSAFTEChangeSlotStatus(tag, slot, ready);
         // 1 is success here; anything else is the engine status.
         call.requireStatus(result == 1 ? 0 : result, tag, "cannot change the state of slot " + slot);
-        done(call, tag, "slot " + slot + (ready ? " ready" : " ready for removal"));
+        call.done(tag, "slot " + slot + (ready ? " ready" : " ready for removal"));
     }
 
     private static void supply(Call call) throws CommandFailure {
@@ -315,7 +315,7 @@ final class EnclosureCommands {
         }
         call.requireStatus(call.bridge().nActivatePowerSupply(tag, supply, on ? 1 : 0), tag,
                 "cannot switch power supply " + supply);
-        done(call, tag, "power supply " + supply + (on ? " on" : " off"));
+        call.done(tag, "power supply " + supply + (on ? " on" : " off"));
     }
 
     private static void fan(Call call) throws CommandFailure {
@@ -326,18 +326,14 @@ final class EnclosureCommands {
             call.confirm("stop fan " + fan + " of " + Tags.text(tag) + "?");
         }
         call.requireStatus(call.bridge().nSetSafteFanSpeed(tag, fan, speed), tag, "cannot set the speed of fan " + fan);
-        done(call, tag, "fan " + fan + " speed " + speed);
+        call.done(tag, "fan " + fan + " speed " + speed);
     }
 
     private static void flags(Call call) throws CommandFailure {
         int tag = call.tag("TAG");
         readSafte(call, tag);
         call.requireStatus(call.bridge().nSetSafteAlarmState(tag, 0), tag, "cannot send the global flags");
-        done(call, tag, "global flags sent");
+        call.done(tag, "global flags sent");
     }
 
-    /** The answer of a command that changes an enclosure: "265: fan 0 speed 3". */
-    private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
-    }
 }
