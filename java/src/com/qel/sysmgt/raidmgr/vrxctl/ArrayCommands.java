@@ -10,8 +10,6 @@ import java.util.TreeMap;
 
 /** Arrays: the list, creation of every level, deletion, expansion, names, cache, spares, mirror checks. */
 final class ArrayCommands {
-    private static final int RAID_NONE = 0xFFFF;
-    private static final int RAID_HOT_SPARE = 0xFE;
     private static final int RAID_STRIPED = 0;
     private static final int NAME_BYTES = 15;
     private static final long DEFAULT_STRIPE_KB = 64;
@@ -88,9 +86,8 @@ final class ArrayCommands {
             int subArrayLevel = -1;
             for (int member : tags) {
                 DevInfo info = call.device(member);
-                int raidType = info.raidType & 0xFFFF;
-                if (raidType != RAID_NONE && raidType != RAID_HOT_SPARE) {
-                    subArrayLevel = raidType;
+                if (DeviceView.isRaid(info)) {
+                    subArrayLevel = info.raidType & 0xFFFF;
                     subArrays.put(member, components(call, member));
                 }
             }
@@ -340,8 +337,7 @@ final class ArrayCommands {
     /** The information of an array; a usage failure for any other kind of device. */
     private static DevInfo array(Call call, int tag) throws CommandFailure {
         DevInfo info = call.device(tag);
-        int raidType = info.raidType & 0xFFFF;
-        if (raidType == RAID_NONE || raidType == RAID_HOT_SPARE) {
+        if (!DeviceView.isRaid(info)) {
             throw CommandFailure.usage(Tags.text(tag) + " is not an array");
         }
         return info;
