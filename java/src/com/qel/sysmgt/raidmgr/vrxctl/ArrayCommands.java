@@ -15,9 +15,6 @@ final class ArrayCommands {
     private static final long DEFAULT_STRIPE_KB = 64;
     private static final long MAX_SUB_ARRAYS = 63;
     private static final long BUILD_POLL_MILLIS = 100;
-    // Main status values of the task events the poll reports.
-    private static final Map<Integer, String> TASKS = Map.of(2, "build", 3, "rebuild", 10, "verify", 11,
-            "extended verify");
     // Results of nCheckRaid1Components.
     private static final int MIRROR_USABLE = 0;
     private static final int TARGET_TOO_SMALL = 1;
@@ -220,7 +217,7 @@ final class ArrayCommands {
                     progress.update(100);
                     return;
                 }
-                progress.update(Tasks.percent(task));
+                progress.update(TaskEvent.percent(task));
                 Thread.sleep(BUILD_POLL_MILLIS);
             }
         } finally {
@@ -419,22 +416,13 @@ final class ArrayCommands {
             return tasks;
         }
 
-        /** Done of total, both unsigned. */
-        static int percent(long[] task) {
-            long total = task[3] & 0xFFFF_FFFFL;
-            return total == 0 ? 0 : (int) Math.min(100, (task[2] & 0xFFFF_FFFFL) * 100 / total);
-        }
-
-        static String name(long[] task) {
-            return TASKS.getOrDefault((int) task[1], "task " + task[1]);
-        }
-
         static String text(long[] task) {
-            return name(task) + " " + percent(task) + "%";
+            return TaskEvent.name(task) + " " + TaskEvent.percent(task) + "%";
         }
 
         static Json.Obj json(long[] task) {
-            return Json.object().put("kind", name(task)).put("percent", percent(task)).put("mainStatus", task[1]);
+            return Json.object().put("kind", TaskEvent.name(task)).put("percent", TaskEvent.percent(task))
+                    .put("mainStatus", task[1]);
         }
     }
 }

@@ -128,8 +128,8 @@ final class EventCommands {
     private static void showProgress(Call call, Poll poll, Map<Integer, Progress> bars) {
         for (Map.Entry<Integer, long[]> task : poll.tasks().entrySet()) {
             long[] event = task.getValue();
-            String label = taskName((int) event[1]) + " of " + Tags.text(task.getKey());
-            bars.computeIfAbsent(task.getKey(), array -> call.progress(label)).update(percent(event[2], event[3]));
+            String label = TaskEvent.name(event) + " of " + Tags.text(task.getKey());
+            bars.computeIfAbsent(task.getKey(), array -> call.progress(label)).update(TaskEvent.percent(event));
         }
         bars.entrySet().removeIf(bar -> {
             if (poll.tasks().containsKey(bar.getKey())) {
@@ -139,22 +139,6 @@ final class EventCommands {
             bar.getValue().finish();
             return true;
         });
-    }
-
-    /** The task counters are unsigned: done of total. */
-    private static int percent(long done, long total) {
-        long whole = total & 0xFFFF_FFFFL;
-        return whole == 0 ? 0 : (int) Math.min(100, (done & 0xFFFF_FFFFL) * 100 / whole);
-    }
-
-    private static String taskName(int mainStatus) {
-        return switch (mainStatus) {
-            case 2 -> "build";
-            case 3 -> "rebuild";
-            case 10 -> "verify";
-            case 11 -> "extended verify";
-            default -> "task " + mainStatus;
-        };
     }
 
     private static long interval(Call call) throws CommandFailure {
