@@ -194,6 +194,9 @@ final class Call extends Arguments {
             }
             throw CommandFailure.operation("cannot list " + what);
         }
+        if (bridge.list == null) {
+            throw CommandFailure.operation("cannot list " + what + ": the bridge stored no list");
+        }
         int[] tags = bridge.list.clone();
         if (tags.length >= LIST_LIMIT) {
             warn("the engine answers at most " + LIST_LIMIT + " tags in one list: the list of " + what
