@@ -150,8 +150,11 @@ final class EventCommands {
 
     /** One raw event: the tag's low byte, type, category, header byte 2, len, then the payload. */
     private record RawEvent(int type, int category, int headerByte, int length, byte[] payload) {
+        static final int HEADER_BYTES = 5;
+
+        /** The event of a record of at least HEADER_BYTES bytes. */
         static RawEvent of(byte[] raw) {
-            byte[] payload = Arrays.copyOfRange(raw, Math.min(5, raw.length), raw.length);
+            byte[] payload = Arrays.copyOfRange(raw, HEADER_BYTES, raw.length);
             return new RawEvent(raw[1] & 0xFF, raw[2] & 0xFF, raw[3] & 0xFF, raw[4] & 0xFF, payload);
         }
 
@@ -202,7 +205,13 @@ final class EventCommands {
         MarloDataProc bridge = call.bridge();
         bridge.rawEvents.clear();
         long next = bridge.nReadLog(tag, position, 0, 0);
-        bridge.rawEvents.forEach(raw -> events.add(RawEvent.of(raw)));
+        for (byte[] raw : bridge.rawEvents) {
+            if (raw == null || raw.length < RawEvent.HEADER_BYTES) {
+                throw CommandFailure.operation("the bridge passed a log record of " + (raw == null ? 0 : raw.length)
+                        + " bytes, shorter than its " + RawEvent.HEADER_BYTES + "-byte header");
+            }
+            events.add(RawEvent.of(raw));
+        }
         bridge.rawEvents.clear();
         return next;
     }
