@@ -177,11 +177,9 @@ final class EventCommands {
         String from = call.option("--from");
         long position = from == null ? 0 : Arguments.number("position", from, 0, 0xFFFF_FFFFL);
         if (!call.flag("--follow")) {
-            long start = position;
             List<RawEvent> events = new ArrayList<>();
-            position = read(call, tag, position, events);
-            long next = position;
-            call.answer(Json.object().put("controller", Tags.number(tag)).put("from", start).put("position", next)
+            long next = read(call, tag, position, events);
+            call.answer(Json.object().put("controller", Tags.number(tag)).put("from", position).put("position", next)
                     .put("events", events.stream().map(RawEvent::json).toList()),
                     () -> header(events) + lines(events) + "position " + next + "\n");
             return;
