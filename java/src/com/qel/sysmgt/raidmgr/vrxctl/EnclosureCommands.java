@@ -62,7 +62,11 @@ final class EnclosureCommands {
     }
 
     private static Enclosure read(Call call, int tag) throws CommandFailure {
-        DevInfo device = processor(call, tag);
+        return read(call, tag, processor(call, tag));
+    }
+
+    /** What the enclosure processor of the tag, whose device information is given, reports. */
+    private static Enclosure read(Call call, int tag, DevInfo device) throws CommandFailure {
         MarloDataProc bridge = call.bridge();
         bridge.encInfo = null;
         call.require(bridge.nGetEncInfo(tag, device.isSafte) && bridge.encInfo != null, tag,
@@ -77,10 +81,11 @@ final class EnclosureCommands {
     }
 
     private static Enclosure readSafte(Call call, int tag) throws CommandFailure {
-        if (!processor(call, tag).isSafte) {
+        DevInfo device = processor(call, tag);
+        if (!device.isSafte) {
             throw CommandFailure.usage(Tags.text(tag) + " is not a SAF-TE enclosure");
         }
-        return read(call, tag);
+        return read(call, tag, device);
     }
 
     /** An item number of the command line, within the count the enclosure reports. */
@@ -101,7 +106,7 @@ final class EnclosureCommands {
             if (!device.isSes && !device.isSafte) {
                 continue;
             }
-            Enclosure enclosure = read(call, tag);
+            Enclosure enclosure = read(call, tag, device);
             table.row(Tags.text(tag), enclosure.kind(), DeviceView.address(device), device.vendorID, device.productID,
                     enclosure.info.numSlots, device.name);
             document.add(summary(enclosure));
