@@ -55,7 +55,7 @@ final class EnclosureCommands {
 
     private static DevInfo processor(Call call, int tag) throws CommandFailure {
         DevInfo device = call.device(tag);
-        if (!device.isSes && !device.isSafte) {
+        if (!DeviceView.isEnclosure(device)) {
             throw CommandFailure.usage(Tags.text(tag) + " is not an enclosure processor");
         }
         return device;
@@ -103,7 +103,7 @@ final class EnclosureCommands {
         List<Object> document = new ArrayList<>();
         for (int tag : call.list(bridge -> bridge.nIdPhysicals(0, true, false), "physical devices")) {
             DevInfo device = call.device(tag);
-            if (!device.isSes && !device.isSafte) {
+            if (!DeviceView.isEnclosure(device)) {
                 continue;
             }
             Enclosure enclosure = read(call, tag, device);
