@@ -10,16 +10,11 @@ import java.util.TreeMap;
 
 /** Arrays: the list, creation of every level, deletion, expansion, names, cache, spares, mirror checks. */
 final class ArrayCommands {
-    private static final int RAID_NONE = 0xFFFF;
-    private static final int RAID_HOT_SPARE = 0xFE;
     private static final int RAID_STRIPED = 0;
     private static final int NAME_BYTES = 15;
     private static final long DEFAULT_STRIPE_KB = 64;
     private static final long MAX_SUB_ARRAYS = 63;
     private static final long BUILD_POLL_MILLIS = 100;
-    // Main status values of the task events the poll reports.
-    private static final Map<Integer, String> TASKS = Map.of(2, "build", 3, "rebuild", 10, "verify", 11,
-            "extended verify");
     // Results of nCheckRaid1Components.
     private static final int MIRROR_USABLE = 0;
     private static final int TARGET_TOO_SMALL = 1;
@@ -88,9 +83,8 @@ final class ArrayCommands {
             int subArrayLevel = -1;
             for (int member : tags) {
                 DevInfo info = call.device(member);
-                int raidType = info.raidType & 0xFFFF;
-                if (raidType != RAID_NONE && raidType != RAID_HOT_SPARE) {
-                    subArrayLevel = raidType;
+                if (DeviceView.isRaid(info)) {
+                    subArrayLevel = info.raidType & 0xFFFF;
                     subArrays.put(member, components(call, member));
                 }
             }
@@ -223,7 +217,7 @@ final class ArrayCommands {
                     progress.update(100);
                     return;
                 }
-                progress.update(Tasks.percent(task));
+                progress.update(TaskEvent.percent(task));
                 Thread.sleep(BUILD_POLL_MILLIS);
             }
         } finally {
@@ -245,7 +239,7 @@ final class ArrayCommands {
         call.confirm("delete array " + Tags.text(tag) + (info.name.isEmpty() ? "" : " (" + info.name + ")")
                 + "? Its data is lost.");
         call.requireStatus(call.bridge().nDeleteArray(tag), tag, "cannot delete " + Tags.text(tag));
-        done(call, tag, "deleted");
+        call.done(tag, "deleted");
     }
 
     private static void expand(Call call) throws CommandFailure {
@@ -261,7 +255,7 @@ final class ArrayCommands {
             params[4 + i] = Integer.toUnsignedLong(disks.get(i));
         }
         call.requireStatus(call.bridge().nExpandArray(params), tag, "cannot expand " + Tags.text(tag));
-        done(call, tag, "expanded by " + joined(disks));
+        call.done(tag, "expanded by " + joined(disks));
     }
 
     private static void rename(Call call) throws CommandFailure {
@@ -269,7 +263,7 @@ final class ArrayCommands {
         String name = checkedName(call.text("NAME"));
         array(call, tag);
         call.requireStatus(call.bridge().setVRXName(tag, name), tag, "cannot rename " + Tags.text(tag));
-        done(call, tag, "named " + name);
+        call.done(tag, "named " + name);
     }
 
     private static void arrayCache(Call call) throws CommandFailure {
@@ -278,7 +272,7 @@ final class ArrayCommands {
         array(call, tag);
         call.requireStatus(call.bridge().nSetArrayCache(tag, new long[] {on ? 1 : 0}), tag,
                 "cannot switch the write cache of " + Tags.text(tag));
-        done(call, tag, "write cache " + (on ? "on" : "off"));
+        call.done(tag, "write cache " + (on ? "on" : "off"));
     }
 
     private static void spare(Call call) throws CommandFailure {
@@ -340,8 +334,7 @@ final class ArrayCommands {
     /** The information of an array; a usage failure for any other kind of device. */
     private static DevInfo array(Call call, int tag) throws CommandFailure {
         DevInfo info = call.device(tag);
-        int raidType = info.raidType & 0xFFFF;
-        if (raidType == RAID_NONE || raidType == RAID_HOT_SPARE) {
+        if (!DeviceView.isRaid(info)) {
             throw CommandFailure.usage(Tags.text(tag) + " is not an array");
         }
         return info;
@@ -401,9 +394,6 @@ final class ArrayCommands {
         return numbers;
     }
 
-    private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
-    }
 
     /** The tasks of the arrays as the engine poll reports them. */
     private static final class Tasks {
@@ -426,22 +416,13 @@ final class ArrayCommands {
             return tasks;
         }
 
-        /** Done of total, both unsigned. */
-        static int percent(long[] task) {
-            long total = task[3] & 0xFFFF_FFFFL;
-            return total == 0 ? 0 : (int) Math.min(100, (task[2] & 0xFFFF_FFFFL) * 100 / total);
-        }
-
-        static String name(long[] task) {
-            return TASKS.getOrDefault((int) task[1], "task " + task[1]);
-        }
-
         static String text(long[] task) {
-            return name(task) + " " + percent(task) + "%";
+            return TaskEvent.name(task) + " " + TaskEvent.percent(task) + "%";
         }
 
         static Json.Obj json(long[] task) {
-            return Json.object().put("kind", name(task)).put("percent", percent(task)).put("mainStatus", task[1]);
+            return Json.object().put("kind", TaskEvent.name(task)).put("percent", TaskEvent.percent(task))
+                    .put("mainStatus", task[1]);
         }
     }
 }

@@ -87,6 +87,12 @@ final class Call extends Arguments {
         answer(document, table::render);
     }
 
+    /** The answer of a command that changes one object: "257: failed". */
+    void done(int tag, String result) {
+        answer(Json.object().put("tag", Tags.number(tag)).put("result", result),
+                () -> Tags.text(tag) + ": " + result + "\n");
+    }
+
     /** A note on stderr: what a long command is doing. */
     void note(String text) {
         context.err().println("vrxctl: " + context.where() + text);
@@ -187,6 +193,9 @@ final class Call extends Arguments {
                 return new int[0];
             }
             throw CommandFailure.operation("cannot list " + what);
+        }
+        if (bridge.list == null) {
+            throw CommandFailure.operation("cannot list " + what + ": the bridge stored no list");
         }
         int[] tags = bridge.list.clone();
         if (tags.length >= LIST_LIMIT) {

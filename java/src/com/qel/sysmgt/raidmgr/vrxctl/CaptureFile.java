@@ -7,6 +7,7 @@ import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.HexFormat;
 import java.util.List;
 import java.util.Map;
 
@@ -80,19 +81,14 @@ record CaptureFile(String started, String engine, List<CaptureFile.Exchange> exc
         if (value == null) {
             return null;
         }
-        if (!(value instanceof String hex) || hex.length() % 2 != 0) {
-            throw new IllegalArgumentException("\"" + key + "\" is not a hexadecimal text");
-        }
-        byte[] result = new byte[hex.length() / 2];
-        for (int i = 0; i < result.length; i++) {
-            int high = Character.digit(hex.charAt(2 * i), 16);
-            int low = Character.digit(hex.charAt(2 * i + 1), 16);
-            if (high < 0 || low < 0) {
-                throw new IllegalArgumentException("\"" + key + "\" is not a hexadecimal text");
+        try {
+            if (value instanceof String hex) {
+                return HexFormat.of().parseHex(hex);
             }
-            result[i] = (byte) (high << 4 | low);
+        } catch (IllegalArgumentException e) {
+            // Falls through to the message below.
         }
-        return result;
+        throw new IllegalArgumentException("\"" + key + "\" is not a hexadecimal text");
     }
 
     /** The one-level JSON objects of a capture: texts, whole numbers and null as values. */

@@ -2,6 +2,7 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
+import java.util.HexFormat;
 import java.util.List;
 import java.util.Map;
 import java.util.StringJoiner;
@@ -69,14 +70,7 @@ final class CaptureReport {
     }
 
     private static String hex(byte[] bytes) {
-        if (bytes == null) {
-            return null;
-        }
-        StringBuilder text = new StringBuilder();
-        for (byte b : bytes) {
-            text.append(String.format("%02x", b & 0xFF));
-        }
-        return text.toString();
+        return bytes == null ? null : HexFormat.of().formatHex(bytes);
     }
 
     private static String length(byte[] bytes) {

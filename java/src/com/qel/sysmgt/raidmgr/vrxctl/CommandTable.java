@@ -19,8 +19,13 @@ final class CommandTable {
     record Command(String name, String usage, String summary, String example, boolean needsEngine,
             Handler handler, Arguments grammar) {
 
+        /** The name and the usage, as the overview lists them. */
+        String synopsis() {
+            return (name + " " + usage).trim();
+        }
+
         String usageLine() {
-            return ("vrxctl " + name + " " + usage).trim();
+            return "vrxctl " + synopsis();
         }
     }
 

@@ -115,8 +115,7 @@ final class ControllerCommands {
                     () -> Tags.text(tag) + ": battery calibration mode " + mode + " accepted\n");
             return;
         }
-        call.context().err().println("vrxctl: calibrating the battery of " + Tags.text(tag)
-                + " (the engine reports no percentage)");
+        call.note("calibrating the battery of " + Tags.text(tag) + " (the engine reports no percentage)");
         while (calibrating(call, tag)) {
             Thread.sleep(CALIBRATION_POLL_MILLIS);
         }

@@ -88,7 +88,7 @@ final class DeviceCommands {
         return call -> {
             int tag = call.tag("TAG");
             call.require(operation.apply(call.bridge(), tag, 0), tag, failure + " " + Tags.text(tag));
-            done(call, tag, result);
+            call.done(tag, result);
         };
     }
 
@@ -131,7 +131,7 @@ final class DeviceCommands {
         settings[CACHE_WRITE_SWITCH] = on ? 1 : 0;
         call.requireStatus(call.bridge().nSetCacheSettings(tag, settings), tag,
                 "cannot switch the write cache of " + Tags.text(tag));
-        done(call, tag, "write cache " + (on ? "on" : "off"));
+        call.done(tag, "write cache " + (on ? "on" : "off"));
     }
 
     private static void format(Call call) throws CommandFailure, InterruptedException {
@@ -187,8 +187,4 @@ final class DeviceCommands {
         return Json.object().put("tag", Tags.number(tag)).put("format", state);
     }
 
-    /** The answer of a command that changes one device: "257: failed". */
-    private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
-    }
 }

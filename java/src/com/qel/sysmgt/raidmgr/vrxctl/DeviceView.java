@@ -12,7 +12,7 @@ final class DeviceView {
 
     /** disk, spare, enclosure, or the RAID level of an array ("raid5"). */
     static String kind(DevInfo info) {
-        if (info.isSes || info.isSafte) {
+        if (isEnclosure(info)) {
             return "enclosure";
         }
         if (isSpare(info)) {
@@ -23,13 +23,18 @@ final class DeviceView {
 
     /** The size for a table: "-" for an enclosure processor, which has no space of its own. */
     static String size(DevInfo info) {
-        return kind(info).equals("enclosure") ? "-" : Units.megabytes(Integer.toUnsignedLong(info.capacity));
+        return isEnclosure(info) ? "-" : Units.megabytes(Integer.toUnsignedLong(info.capacity));
     }
 
     /** A RAID device, as the bridge's status mapping counts it: RAID type neither FFFFh nor FEh. */
     static boolean isRaid(DevInfo info) {
         int raidType = info.raidType & 0xFFFF;
         return raidType != RAID_NONE && raidType != RAID_HOT_SPARE;
+    }
+
+    /** An enclosure processor: SES or SAF-TE. */
+    static boolean isEnclosure(DevInfo info) {
+        return info.isSes || info.isSafte;
     }
 
     static boolean isSpare(DevInfo info) {

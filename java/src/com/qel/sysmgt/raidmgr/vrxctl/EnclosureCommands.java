@@ -55,14 +55,18 @@ final class EnclosureCommands {
 
     private static DevInfo processor(Call call, int tag) throws CommandFailure {
         DevInfo device = call.device(tag);
-        if (!device.isSes && !device.isSafte) {
+        if (!DeviceView.isEnclosure(device)) {
             throw CommandFailure.usage(Tags.text(tag) + " is not an enclosure processor");
         }
         return device;
     }
 
     private static Enclosure read(Call call, int tag) throws CommandFailure {
-        DevInfo device = processor(call, tag);
+        return read(call, tag, processor(call, tag));
+    }
+
+    /** What the enclosure processor of the tag, whose device information is given, reports. */
+    private static Enclosure read(Call call, int tag, DevInfo device) throws CommandFailure {
         MarloDataProc bridge = call.bridge();
         bridge.encInfo = null;
         call.require(bridge.nGetEncInfo(tag, device.isSafte) && bridge.encInfo != null, tag,
@@ -77,10 +81,11 @@ final class EnclosureCommands {
     }
 
     private static Enclosure readSafte(Call call, int tag) throws CommandFailure {
-        if (!processor(call, tag).isSafte) {
+        DevInfo device = processor(call, tag);
+        if (!device.isSafte) {
             throw CommandFailure.usage(Tags.text(tag) + " is not a SAF-TE enclosure");
         }
-        return read(call, tag);
+        return read(call, tag, device);
     }
 
     /** An item number of the command line, within the count the enclosure reports. */
@@ -98,10 +103,10 @@ final class EnclosureCommands {
         List<Object> document = new ArrayList<>();
         for (int tag : call.list(bridge -> bridge.nIdPhysicals(0, true, false), "physical devices")) {
             DevInfo device = call.device(tag);
-            if (!device.isSes && !device.isSafte) {
+            if (!DeviceView.isEnclosure(device)) {
                 continue;
             }
-            Enclosure enclosure = read(call, tag);
+            Enclosure enclosure = read(call, tag, device);
             table.row(Tags.text(tag), enclosure.kind(), DeviceView.address(device), device.vendorID, device.productID,
                     enclosure.info.numSlots, device.name);
             document.add(summary(enclosure));
@@ -290,7 +295,7 @@ final class EnclosureCommands {
             call.require(identifying(read(call, tag), slot), tag,
                     "the enclosure " + Tags.text(tag) + " did not take the identify request of slot " + slot);
         }
-        done(call, tag, "slot " + slot + " identify " + (on ? "on" : "off"));
+        call.done(tag, "slot " + slot + " identify " + (on ? "on" : "off"));
     }
 
     private static void slot(Call call) throws CommandFailure {
@@ -303,7 +308,7 @@ final class EnclosureCommands {
         int result = call.bridge().nSAFTEChangeSlotStatus(tag, slot, ready);
         // 1 is success here; anything else is the engine status.
         call.requireStatus(result == 1 ? 0 : result, tag, "cannot change the state of slot " + slot);
-        done(call, tag, "slot " + slot + (ready ? " ready" : " ready for removal"));
+        call.done(tag, "slot " + slot + (ready ? " ready" : " ready for removal"));
     }
 
     private static void supply(Call call) throws CommandFailure {
@@ -315,7 +320,7 @@ final class EnclosureCommands {
         }
         call.requireStatus(call.bridge().nActivatePowerSupply(tag, supply, on ? 1 : 0), tag,
                 "cannot switch power supply " + supply);
-        done(call, tag, "power supply " + supply + (on ? " on" : " off"));
+        call.done(tag, "power supply " + supply + (on ? " on" : " off"));
     }
 
     private static void fan(Call call) throws CommandFailure {
@@ -326,18 +331,14 @@ final class EnclosureCommands {
             call.confirm("stop fan " + fan + " of " + Tags.text(tag) + "?");
         }
         call.requireStatus(call.bridge().nSetSafteFanSpeed(tag, fan, speed), tag, "cannot set the speed of fan " + fan);
-        done(call, tag, "fan " + fan + " speed " + speed);
+        call.done(tag, "fan " + fan + " speed " + speed);
     }
 
     private static void flags(Call call) throws CommandFailure {
         int tag = call.tag("TAG");
         readSafte(call, tag);
         call.requireStatus(call.bridge().nSetSafteAlarmState(tag, 0), tag, "cannot send the global flags");
-        done(call, tag, "global flags sent");
+        call.done(tag, "global flags sent");
     }
 
-    /** The answer of a command that changes an enclosure: "265: fan 0 speed 3". */
-    private static void done(Call call, int tag, String what) {
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("result", what), () -> Tags.text(tag) + ": " + what + "\n");
-    }
 }

@@ -128,8 +128,8 @@ final class EventCommands {
     private static void showProgress(Call call, Poll poll, Map<Integer, Progress> bars) {
         for (Map.Entry<Integer, long[]> task : poll.tasks().entrySet()) {
             long[] event = task.getValue();
-            String label = taskName((int) event[1]) + " of " + Tags.text(task.getKey());
-            bars.computeIfAbsent(task.getKey(), array -> call.progress(label)).update(percent(event[2], event[3]));
+            String label = TaskEvent.name(event) + " of " + Tags.text(task.getKey());
+            bars.computeIfAbsent(task.getKey(), array -> call.progress(label)).update(TaskEvent.percent(event));
         }
         bars.entrySet().removeIf(bar -> {
             if (poll.tasks().containsKey(bar.getKey())) {
@@ -141,22 +141,6 @@ final class EventCommands {
         });
     }
 
-    /** The task counters are unsigned: done of total. */
-    private static int percent(long done, long total) {
-        long whole = total & 0xFFFF_FFFFL;
-        return whole == 0 ? 0 : (int) Math.min(100, (done & 0xFFFF_FFFFL) * 100 / whole);
-    }
-
-    private static String taskName(int mainStatus) {
-        return switch (mainStatus) {
-            case 2 -> "build";
-            case 3 -> "rebuild";
-            case 10 -> "verify";
-            case 11 -> "extended verify";
-            default -> "task " + mainStatus;
-        };
-    }
-
     private static long interval(Call call) throws CommandFailure {
         String given = call.option("--interval");
         return given == null ? DEFAULT_INTERVAL_MILLIS : Arguments.number("interval", given, 1, LONGEST_INTERVAL_MILLIS);
@@ -166,8 +150,11 @@ final class EventCommands {
 
     /** One raw event: the tag's low byte, type, category, header byte 2, len, then the payload. */
     private record RawEvent(int type, int category, int headerByte, int length, byte[] payload) {
+        static final int HEADER_BYTES = 5;
+
+        /** The event of a record of at least HEADER_BYTES bytes. */
         static RawEvent of(byte[] raw) {
-            byte[] payload = Arrays.copyOfRange(raw, Math.min(5, raw.length), raw.length);
+            byte[] payload = Arrays.copyOfRange(raw, HEADER_BYTES, raw.length);
             return new RawEvent(raw[1] & 0xFF, raw[2] & 0xFF, raw[3] & 0xFF, raw[4] & 0xFF, payload);
         }
 
@@ -190,11 +177,9 @@ final class EventCommands {
         String from = call.option("--from");
         long position = from == null ? 0 : Arguments.number("position", from, 0, 0xFFFF_FFFFL);
         if (!call.flag("--follow")) {
-            long start = position;
             List<RawEvent> events = new ArrayList<>();
-            position = read(call, tag, position, events);
-            long next = position;
-            call.answer(Json.object().put("controller", Tags.number(tag)).put("from", start).put("position", next)
+            long next = read(call, tag, position, events);
+            call.answer(Json.object().put("controller", Tags.number(tag)).put("from", position).put("position", next)
                     .put("events", events.stream().map(RawEvent::json).toList()),
                     () -> header(events) + lines(events) + "position " + next + "\n");
             return;
@@ -218,7 +203,13 @@ final class EventCommands {
         MarloDataProc bridge = call.bridge();
         bridge.rawEvents.clear();
         long next = bridge.nReadLog(tag, position, 0, 0);
-        bridge.rawEvents.forEach(raw -> events.add(RawEvent.of(raw)));
+        for (byte[] raw : bridge.rawEvents) {
+            if (raw == null || raw.length < RawEvent.HEADER_BYTES) {
+                throw CommandFailure.operation("the bridge passed a log record of " + (raw == null ? 0 : raw.length)
+                        + " bytes, shorter than its " + RawEvent.HEADER_BYTES + "-byte header");
+            }
+            events.add(RawEvent.of(raw));
+        }
         bridge.rawEvents.clear();
         return next;
     }

@@ -42,10 +42,10 @@ final class Help {
     }
 
     static String overview(CommandTable commands) {
-        int width = commands.all().stream().mapToInt(c -> callText(c).length()).max().orElse(0);
+        int width = commands.all().stream().mapToInt(c -> c.synopsis().length()).max().orElse(0);
         StringBuilder text = new StringBuilder("usage: " + USAGE + "\n\ncommands:\n");
         for (CommandTable.Command command : commands.all()) {
-            text.append(String.format("  %-" + width + "s  %s%n", callText(command), command.summary()));
+            text.append(String.format("  %-" + width + "s  %s%n", command.synopsis(), command.summary()));
         }
         return text.append('\n').append(OPTIONS).append('\n').append(NOTES).append('\n')
                 .append(CommandFailure.EXIT_CODES).toString();
@@ -54,9 +54,5 @@ final class Help {
     static String command(CommandTable.Command command) {
         return "usage: " + command.usageLine() + "\n\n" + command.summary() + "\n\nexample:\n  " + command.example()
                 + "\n\nThe global options (vrxctl --help) apply too.\n";
-    }
-
-    private static String callText(CommandTable.Command command) {
-        return (command.name() + " " + command.usage()).trim();
     }
 }
