@@ -127,12 +127,6 @@ protected:
                                                          static_cast<uint32_t>(call.reply[3]) << 24);
     }
 
-    // The messages sent, in order.
-    static std::vector<uint32_t> Messages() {
-        std::vector<uint32_t> messages;
-        for (const EngineCall& call : sim().Calls()) messages.push_back(call.message);
-        return messages;
-    }
     bool HasTraceStartingWith(const std::string& start) {
         for (const std::string& trace : proc().Traces())
             if (trace.rfind(start, 0) == 0) return true;
