@@ -23,13 +23,7 @@ jobjectArray CallProbe(const char* method, const char* signature, jobject argume
 
 }  // namespace
 
-LocalObject::LocalObject(const char* className) {
-    JNIEnv* env = Env();
-    jclass cls = env->FindClass(className);
-    object_ = env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V"));
-    env->DeleteLocalRef(cls);
-    ExpectNoException();
-}
+LocalObject::LocalObject(const char* className) : ObjectRef(NewObjectOf(className)) { ExpectNoException(); }
 
 std::vector<std::vector<jlong>> EventTest::LongArrays(const char* probeMethod, jobject host) {
     JNIEnv* env = Env();

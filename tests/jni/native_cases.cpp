@@ -15,13 +15,7 @@ jobjectArray Locals::texts(const std::vector<std::string>& values) {
     return array;
 }
 
-jobject Locals::object(const char* className) {
-    JNIEnv* env = Env();
-    jclass cls = env->FindClass(className);
-    jobject made = keep(env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V")));
-    env->DeleteLocalRef(cls);
-    return made;
-}
+jobject Locals::object(const char* className) { return keep(NewObjectOf(className)); }
 
 namespace {
 

@@ -125,6 +125,16 @@ jlongArray NewLongs(const std::vector<jlong>& values) {
     return array;
 }
 
+jobject NewObjectOf(const char* className) {
+    JNIEnv* env = Env();
+    jclass cls = env->FindClass(className);
+    if (cls == nullptr) return nullptr;
+    jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
+    jobject object = constructor != nullptr ? env->NewObject(cls, constructor) : nullptr;
+    env->DeleteLocalRef(cls);
+    return object;
+}
+
 Proc::Proc(const char* className) {
     JNIEnv* env = Env();
     jclass cls = env->FindClass(className);

@@ -32,6 +32,9 @@ jobject ObjectField(jobject object, const char* name, const char* signature);
 std::vector<jint> Ints(jintArray array);
 std::vector<jlong> Longs(jlongArray array);
 jlongArray NewLongs(const std::vector<jlong>& values);
+// An object made through the class's "()V" constructor, as a local reference; null with the
+// exception pending when the class or its constructor is missing or the constructor throws.
+jobject NewObjectOf(const char* className);
 
 class Proc {
 public:
