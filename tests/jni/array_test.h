@@ -66,19 +66,7 @@ protected:
     static constexpr const char* kCreateSignature = "([J[Ljava/lang/String;)[J";
 
     // A String[] of the texts; an element given as nullopt stays null.
-    static jobjectArray Names(const std::vector<std::optional<std::string>>& texts) {
-        JNIEnv* env = Env();
-        jclass stringClass = env->FindClass("java/lang/String");
-        jobjectArray names = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
-        env->DeleteLocalRef(stringClass);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (!texts[i]) continue;
-            jstring text = env->NewStringUTF(texts[i]->c_str());
-            env->SetObjectArrayElement(names, static_cast<jsize>(i), text);
-            env->DeleteLocalRef(text);
-        }
-        return names;
-    }
+    static jobjectArray Names(const std::vector<std::optional<std::string>>& texts) { return NewStrings(texts); }
 
     // A creation method with its Java arguments; nullopt when it answers null.
     std::optional<std::vector<jlong>> Create(const char* method, jlongArray params, jobjectArray names) {

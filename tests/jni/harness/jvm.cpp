@@ -135,6 +135,20 @@ jobject NewObjectOf(const char* className) {
     return object;
 }
 
+jobjectArray NewStrings(const std::vector<std::optional<std::string>>& texts) {
+    JNIEnv* env = Env();
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray strings = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i]) continue;
+        jstring text = env->NewStringUTF(texts[i]->c_str());
+        env->SetObjectArrayElement(strings, static_cast<jsize>(i), text);
+        env->DeleteLocalRef(text);
+    }
+    return strings;
+}
+
 Proc::Proc(const char* className) {
     JNIEnv* env = Env();
     jclass cls = env->FindClass(className);
