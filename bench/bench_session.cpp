@@ -20,6 +20,15 @@ void Check(JNIEnv* env, bool ok, const std::string& what) {
     Fail(what);
 }
 
+// A global reference to the class, the local one deleted.
+jclass GlobalClass(JNIEnv* env, const char* name, const std::string& what) {
+    jclass local = env->FindClass(name);
+    Check(env, local != nullptr, what);
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return global;
+}
+
 template <typename F>
 F Resolve(void* library, const char* name) {
     void* symbol = dlsym(library, name);
@@ -60,23 +69,26 @@ Session::Session() : registryPath_(WriteRegistry()) {
     args.options = options;
     if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) Fail("cannot create the JVM");
 
-    benchClass_ = static_cast<jclass>(env_->NewGlobalRef(env_->FindClass(kBenchClass)));
-    Check(env_, benchClass_ != nullptr, "no class vrxbench.Bench");
+    benchClass_ = GlobalClass(env_, kBenchClass, "no class vrxbench.Bench");
     const jmethodID load = env_->GetStaticMethodID(benchClass_, "load", "(Ljava/lang/String;)V");
     Check(env_, load != nullptr, "no Bench.load");
-    env_->CallStaticVoidMethod(benchClass_, load, env_->NewStringUTF(VRX_BRIDGE_PATH));
+    jstring bridgePath = env_->NewStringUTF(VRX_BRIDGE_PATH);
+    Check(env_, bridgePath != nullptr, "no memory for the bridge path");
+    env_->CallStaticVoidMethod(benchClass_, load, bridgePath);
+    env_->DeleteLocalRef(bridgePath);
     Check(env_, true, std::string("cannot load the bridge ") + VRX_BRIDGE_PATH);
     clear_ = env_->GetStaticMethodID(benchClass_, "clear", "(Ljava/lang/Object;)V");
     floor_ = env_->GetStaticMethodID(benchClass_, "floor",
                                      "(Ljava/lang/Object;ILjava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
     Check(env_, clear_ != nullptr && floor_ != nullptr, "no Bench.clear or Bench.floor");
 
-    procClass_ = static_cast<jclass>(env_->NewGlobalRef(env_->FindClass(kProcClass)));
-    Check(env_, procClass_ != nullptr, "no class MarloDataProc");
+    procClass_ = GlobalClass(env_, kProcClass, "no class MarloDataProc");
     const jmethodID constructor = env_->GetMethodID(procClass_, "<init>", "()V");
     Check(env_, constructor != nullptr, "no MarloDataProc constructor");
-    proc_ = env_->NewGlobalRef(env_->NewObject(procClass_, constructor));
-    Check(env_, proc_ != nullptr, "cannot make a MarloDataProc");
+    jobject proc = env_->NewObject(procClass_, constructor);
+    Check(env_, proc != nullptr, "cannot make a MarloDataProc");
+    proc_ = env_->NewGlobalRef(proc);
+    env_->DeleteLocalRef(proc);
 
     // Tracing off: the floors make no trace callbacks either.
     const jint init = env_->CallIntMethod(proc_, ProcMethod("nInit", "(Z)I"), JNI_FALSE);

@@ -4,13 +4,9 @@
 set -u
 case_name=$1
 vrxctl=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-out=$work/out err=$work/err
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
-fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$out"; echo "--- stderr"; cat "$err"; exit 1; }
-run() { "$vrxctl" "$@" >"$out" 2>"$err"; status=$?; }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"; }
 expect_refusal() { [ "$status" -ne 0 ] || fail "exit status 0 for a refused connect"; }
 expect_exact_line() { grep -Fxq -- "$2" "$1" || fail "no line \"$2\" in $1"; }
 status_line() { grep '^status:' "$out" || fail "no status line"; }

@@ -54,7 +54,7 @@ TEST_F(ArrayCreationTest, EachLevelSendsItsSequenceWithItsInputs) {
         EXPECT_EQ(sent, expected);
 
         ASSERT_TRUE(GetDevInfo(static_cast<jint>(tag)));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("raidType"), c.level);
         EXPECT_EQ(info.Str("name"), c.kept);
         EXPECT_EQ(info.Bool("writeCache"), c.writeCache);

@@ -66,19 +66,7 @@ protected:
     static constexpr const char* kCreateSignature = "([J[Ljava/lang/String;)[J";
 
     // A String[] of the texts; an element given as nullopt stays null.
-    static jobjectArray Names(const std::vector<std::optional<std::string>>& texts) {
-        JNIEnv* env = Env();
-        jclass stringClass = env->FindClass("java/lang/String");
-        jobjectArray names = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
-        env->DeleteLocalRef(stringClass);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (!texts[i]) continue;
-            jstring text = env->NewStringUTF(texts[i]->c_str());
-            env->SetObjectArrayElement(names, static_cast<jsize>(i), text);
-            env->DeleteLocalRef(text);
-        }
-        return names;
-    }
+    static jobjectArray Names(const std::vector<std::optional<std::string>>& texts) { return NewStrings(texts); }
 
     // A creation method with its Java arguments; nullopt when it answers null.
     std::optional<std::vector<jlong>> Create(const char* method, jlongArray params, jobjectArray names) {
@@ -127,12 +115,6 @@ protected:
                                                          static_cast<uint32_t>(call.reply[3]) << 24);
     }
 
-    // The messages sent, in order.
-    static std::vector<uint32_t> Messages() {
-        std::vector<uint32_t> messages;
-        for (const EngineCall& call : sim().Calls()) messages.push_back(call.message);
-        return messages;
-    }
     bool HasTraceStartingWith(const std::string& start) {
         for (const std::string& trace : proc().Traces())
             if (trace.rfind(start, 0) == 0) return true;

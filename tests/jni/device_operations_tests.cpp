@@ -153,7 +153,7 @@ TEST_F(DeviceOperationTest, FailAndOptimizeChangeTheDriveAndItsArray) {
     EXPECT_LT(TestUnitReady(259), 0);
     ASSERT_TRUE(GetDevInfo(259));
     {
-        const DevInfoRef member = Stored();
+        const ObjectRef member = Stored();
         EXPECT_EQ(member.Int("devMainStatus"), 4);
         EXPECT_EQ(member.Int("devStatus"), 3);
         EXPECT_FALSE(member.Bool("isOptimal"));

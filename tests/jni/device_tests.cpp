@@ -19,7 +19,7 @@ class DeviceInfoTest : public DeviceTest {};
 
 TEST_F(DeviceInfoTest, APlainDiskReportsItsRecordInquiryGeometryAndCache) {
     ASSERT_TRUE(GetDevInfo(257));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     ASSERT_TRUE(info.present());
     EXPECT_EQ(info.Int("tag"), 257);
     EXPECT_EQ(info.Short("type"), 0);
@@ -149,7 +149,7 @@ TEST_F(DeviceInfoTest, TheDefaultScenarioDevices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         ASSERT_TRUE(GetDevInfo(c.tag));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         ASSERT_TRUE(info.present());
         EXPECT_EQ(info.Int("tag"), c.tag);
         EXPECT_EQ(info.Short("type"), c.type);
@@ -170,7 +170,7 @@ TEST_F(DeviceInfoTest, TheInquiryBitsAreKeptMasked) {
     inquiry[7] = 0xFF;
     sim().RawReply(msg::kScsiPassThru, 257, inquiry);
     ASSERT_TRUE(GetDevInfo(257));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     EXPECT_EQ(info.Int("syncXfer"), 16);
     EXPECT_EQ(info.Int("linkedCmd"), 8);
     EXPECT_EQ(info.Int("cmdQue"), 2);
@@ -184,10 +184,10 @@ TEST_F(DeviceInfoTest, TheRecordFieldsComeFromTheirOffsets) {
     record.U32(kManagerTag, 0x22334455).U32(kParentTag, 0x66778899).U16(kHbaIndex, 0xBEEF).U32(kHbaTag, 0x0BADF00D);
     record.U16(kXferSpeed, 0xA0B0).U32(kStripeSize, 0x301).U32(kBusFlags, 0xFFFFFFFE).U16(kBusSpeed, 0xC0D0);
     record.RaidType(0x1234).U32(kPartition, 0x100).Capabilities(static_cast<uint16_t>(~(kSmart | kSafte | kSes)));
-    record.U32(kNumStripes, 77).Raw(kVendor, "VEND").Raw(kProduct, "PROD").Raw(kFirmware, "FW").Raw(kName, "NAME");
+    record.U32(kNumStripes, 77).Text(kVendor, "VEND").Text(kProduct, "PROD").Text(kFirmware, "FW").Text(kName, "NAME");
     sim().RawReply(msg::kGetInfo, 0x01020304, record.bytes());
     ASSERT_TRUE(GetDevInfo(0x01020304));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     ASSERT_TRUE(info.present());
     EXPECT_EQ(info.Int("tag"), 0x01020304);
     EXPECT_EQ(info.Int("managerTag"), 0x22334455);
@@ -233,7 +233,7 @@ TEST_F(DeviceInfoTest, CapacityCountsBlocksAndBlockSizeWithoutWrapping) {
         SCOPED_TRACE(testing::Message() << c.blockSize << " x " << c.lastBlock);
         Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).Blocks(c.blockSize, c.lastBlock));
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("capacity"), c.capacity);
         EXPECT_EQ(info.Int("blockSize"), c.blockSizeField);
     }
@@ -274,7 +274,7 @@ TEST_F(DeviceInfoTest, EnclosureProcessorsByTypeAndCapabilityBits) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " capabilities " << c.capabilities);
         Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).Type(c.type).Capabilities(c.capabilities));
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Short("type"), static_cast<jshort>(c.type));
         EXPECT_EQ(info.Bool("isSes"), c.ses);
         EXPECT_EQ(info.Bool("isSafte"), c.safte);
@@ -285,13 +285,13 @@ TEST_F(DeviceInfoTest, EnclosureProcessorsByTypeAndCapabilityBits) {
 TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
     // Each field filled to its width with no zero byte; the bytes after each are not zero either.
     DeviceRecordBuilder full = DeviceRecordBuilder::Disk(257);
-    full.Raw(kVendor, std::string(kVendorWidth, 'V')).Raw(kProduct, std::string(kProductWidth, 'P'));
-    full.Raw(kFirmware, std::string(kFirmwareWidth, 'F')).U16(kXferSpeed, 0x4141);
-    full.Raw(kName, std::string(kNameWidth, 'N')).U32(kPartition, 0x41414141);
+    full.Text(kVendor, std::string(kVendorWidth, 'V')).Text(kProduct, std::string(kProductWidth, 'P'));
+    full.Text(kFirmware, std::string(kFirmwareWidth, 'F')).U16(kXferSpeed, 0x4141);
+    full.Text(kName, std::string(kNameWidth, 'N')).U32(kPartition, 0x41414141);
     Serve(msg::kGetInfo, 257, full);
     ASSERT_TRUE(GetDevInfo(257));
     {
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Str("vendorID"), std::string(kVendorWidth, 'V'));
         EXPECT_EQ(info.Str("productID"), std::string(kProductWidth, 'P'));
         EXPECT_EQ(info.Str("fwRevision"), std::string(kFirmwareWidth, 'F'));
@@ -301,11 +301,11 @@ TEST_F(DeviceInfoTest, TextsStopAtTheirWidthOrTheirFirstZeroByte) {
     // A text that is valid UTF-8 arrives unchanged; any other takes each byte above 7Fh as one
     // Latin-1 character. A zero inside a field ends the text.
     DeviceRecordBuilder high = DeviceRecordBuilder::Disk(257);
-    high.Raw(kVendor, std::string("\xC4\xFF\x80z\0Q", 6)).Raw(kProduct, std::string("AB\0CD", 5));
-    high.Raw(kFirmware, std::string(kFirmwareWidth, '\xE9')).Raw(kName, "\xC3\xA9t\xC3\xA9");
+    high.Text(kVendor, std::string("\xC4\xFF\x80z\0Q", 6)).Text(kProduct, std::string("AB\0CD", 5));
+    high.Text(kFirmware, std::string(kFirmwareWidth, '\xE9')).Text(kName, "\xC3\xA9t\xC3\xA9");
     Serve(msg::kGetInfo, 257, high);
     ASSERT_TRUE(GetDevInfo(257));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     EXPECT_EQ(info.Str("vendorID"), "\xC3\x84\xC3\xBF\xC2\x80z");
     EXPECT_EQ(info.Str("productID"), "AB");
     std::string eAcute;
@@ -346,7 +346,7 @@ TEST_F(DeviceInfoTest, TheRaidParentDecidesTheArrayFields) {
             Serve(msg::kGetInfo, 384, DeviceRecordBuilder::Disk(384).RaidType(static_cast<uint16_t>(c.parentType)));
         }
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("raidParentTag"), 384);
         EXPECT_EQ(info.Int("numStripes"), c.numStripes);
         EXPECT_EQ(info.Bool("isHotSpare"), c.hotSpare);
@@ -384,7 +384,7 @@ TEST_F(DeviceInfoTest, GeometryAndCachingAreAskedOfDisksUnlessARaidMemberMapsTo4
             DeviceRecordBuilder::Disk(257).Type(c.type).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
         if (c.refreshFails) sim().AddFault("message=86 status=0x80000102");
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("devStatus"), c.devStatus);
         EXPECT_EQ(info.Int("numOfHeads"), c.queried ? 16 : 0);
         EXPECT_EQ(info.Int("numOfCylinders"), c.queried ? 4161 : 0);
@@ -426,7 +426,7 @@ TEST_F(DeviceInfoTest, TheGeometryPageMustLieInsideTheModeData) {
         sim().AddFault("message=88 status=0 reply=keep");  // INQUIRY as the disk answers it
         sim().RawReply(msg::kScsiPassThru, 257, modeData(c.descriptorLength));
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("numOfHeads"), c.heads);
         EXPECT_EQ(info.Int("numOfCylinders"), c.cylinders);
         EXPECT_EQ(info.Int("rotationRate"), c.rotation);
@@ -440,12 +440,12 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         const char* what;
         std::vector<std::string> rules;
         std::vector<std::string> traces;
-        std::function<void(const DevInfoRef&)> check;
+        std::function<void(const ObjectRef&)> check;
     } cases[] = {
         {"INQUIRY",
          {"message=88 status=0x7 reply=keep"},
          {"JNI.nGetDevInfo(): DISK INQUIRY failed, error 0007"},
-         [](const DevInfoRef& info) {
+         [](const ObjectRef& info) {
              EXPECT_EQ(info.Int("syncXfer"), 0);
              EXPECT_EQ(info.Int("cmdQue"), 0);
              EXPECT_EQ(info.Int("numOfHeads"), 16);
@@ -454,7 +454,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         {"geometry page, which also skips the caching page",
          {"message=88 status=0 reply=keep", "message=88 status=0x8000010C reply=keep"},
          {"JNI.nGetDevInfo(): DISK_GEOMETRY failed, error 8000010c"},
-         [](const DevInfoRef& info) {
+         [](const ObjectRef& info) {
              EXPECT_EQ(info.Int("syncXfer"), 16);
              EXPECT_EQ(info.Int("numOfHeads"), 0);
              EXPECT_EQ(info.Int("numOfCylinders"), 0);
@@ -467,7 +467,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         {"caching page",
          {"message=62 status=0x8000010C reply=keep"},
          {"JNI.nGetDevInfo(): CACHING_PAGE failed, error 8000010c"},
-         [](const DevInfoRef& info) {
+         [](const ObjectRef& info) {
              EXPECT_EQ(info.Int("numOfHeads"), 16);
              EXPECT_FALSE(info.Bool("readCache"));
              EXPECT_FALSE(info.Bool("writeCache"));
@@ -477,7 +477,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         {"second caching page read",
          {"message=62 status=0 reply=keep", "message=62 status=0x8000010C reply=keep"},
          {},
-         [](const DevInfoRef& info) {
+         [](const ObjectRef& info) {
              EXPECT_TRUE(info.Bool("writeCache"));
              EXPECT_TRUE(info.Bool("attributesSupported"));
              EXPECT_EQ(info.Byte("cacheFlags"), 0);
@@ -490,7 +490,7 @@ TEST_F(DeviceInfoTest, AFailingOptionalStepIsTracedAndTheRestStillFilled) {
         for (const std::string& rule : c.rules) sim().AddFault(rule);
         ASSERT_TRUE(GetDevInfo(257));
         EXPECT_EQ(proc().Traces(), c.traces);
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         ASSERT_TRUE(info.present());
         EXPECT_EQ(info.Str("vendorID"), "SIMDISK");
         EXPECT_TRUE(info.Bool("isOptimal"));
@@ -516,7 +516,7 @@ TEST_F(DeviceInfoTest, AShortGetInfoReplyReadsTheMissingFieldsAsZero) {
     // Tag 257, type 0, no flags, display status 7: ten bytes only.
     sim().RawReply(msg::kGetInfo, 257, {0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00});
     ASSERT_TRUE(GetDevInfo(257));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     ASSERT_TRUE(info.present());
     EXPECT_EQ(info.Int("tag"), 257);
     EXPECT_EQ(info.Int("raidType"), 0);
@@ -551,7 +551,7 @@ TEST_F(DeviceInfoTest, TheStatusFieldsComeFromTheRecordsStatusBytes) {
         Serve(msg::kGetInfo, 257,
               DeviceRecordBuilder::Disk(257).RaidType(c.raidType).Status(c.display, c.flags, c.main, c.sub));
         ASSERT_TRUE(GetDevInfo(257));
-        const DevInfoRef info = Stored();
+        const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("displayStatus"), c.display);
         EXPECT_EQ(info.Int("devMainStatus"), c.main);
         EXPECT_EQ(info.Int("devSubStatus"), c.devSubStatus);
@@ -564,7 +564,7 @@ TEST_F(DeviceInfoTest, AFailingStatusRefreshLeavesTheStatusFieldsAlone) {
     Serve(msg::kGetInfo, 257, DeviceRecordBuilder::Disk(257).Status(3, 0x40, 4, 1));
     sim().AddFault("message=86 tag=257 status=0x80000102");
     ASSERT_TRUE(GetDevInfo(257));
-    const DevInfoRef info = Stored();
+    const ObjectRef info = Stored();
     EXPECT_EQ(info.Int("displayStatus"), 0);
     EXPECT_EQ(info.Int("devMainStatus"), 0);
     EXPECT_EQ(info.Int("devSubStatus"), 0);

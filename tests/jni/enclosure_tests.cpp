@@ -25,12 +25,11 @@ std::vector<T> Elements(jobject array, void (JNIEnv::*get)(Array, jsize, jsize, 
     return values;
 }
 
-// The EncInfo in the caller's encInfo field, held for a scope, with its long and array fields.
-class EncInfoRef : public DevInfoRef {
+// The EncInfo in the caller's encInfo field, held for a scope, with its array fields.
+class EncInfoRef : public ObjectRef {
 public:
-    using DevInfoRef::DevInfoRef;
+    using ObjectRef::ObjectRef;
 
-    jlong Long(const char* name) const { return LongField(object_, name); }
     bool IsNull(const char* name, const char* signature) const {
         jobject value = ObjectField(object_, name, signature);
         if (value != nullptr) Env()->DeleteLocalRef(value);

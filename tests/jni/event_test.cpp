@@ -11,11 +11,11 @@ jclass ProbeClass() {
     return probe;
 }
 
-jobjectArray CallProbe(const char* method, const char* signature, jobject argument) {
+jobject CallProbe(const char* method, const char* signature, jobject argument) {
     JNIEnv* env = Env();
     jclass probe = ProbeClass();
     jmethodID id = env->GetStaticMethodID(probe, method, signature);
-    auto result = static_cast<jobjectArray>(env->CallStaticObjectMethod(probe, id, argument));
+    jobject result = env->CallStaticObjectMethod(probe, id, argument);
     env->DeleteLocalRef(probe);
     ExpectNoException();
     return result;
@@ -23,17 +23,11 @@ jobjectArray CallProbe(const char* method, const char* signature, jobject argume
 
 }  // namespace
 
-LocalObject::LocalObject(const char* className) {
-    JNIEnv* env = Env();
-    jclass cls = env->FindClass(className);
-    object_ = env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V"));
-    env->DeleteLocalRef(cls);
-    ExpectNoException();
-}
+LocalObject::LocalObject(const char* className) : ObjectRef(NewObjectOf(className)) { ExpectNoException(); }
 
 std::vector<std::vector<jlong>> EventTest::LongArrays(const char* probeMethod, jobject host) {
     JNIEnv* env = Env();
-    jobjectArray arrays = CallProbe(probeMethod, "(Ljava/lang/Object;)[[J", host);
+    auto arrays = static_cast<jobjectArray>(CallProbe(probeMethod, "(Ljava/lang/Object;)[[J", host));
     std::vector<std::vector<jlong>> events;
     for (jsize i = 0; i < env->GetArrayLength(arrays); ++i) {
         auto array = static_cast<jlongArray>(env->GetObjectArrayElement(arrays, i));
@@ -46,7 +40,7 @@ std::vector<std::vector<jlong>> EventTest::LongArrays(const char* probeMethod, j
 
 std::vector<Bytes> EventTest::RawEvents(jobject host) {
     JNIEnv* env = Env();
-    jobjectArray arrays = CallProbe("rawEvents", "(Ljava/lang/Object;)[[B", host);
+    auto arrays = static_cast<jobjectArray>(CallProbe("rawEvents", "(Ljava/lang/Object;)[[B", host));
     std::vector<Bytes> events;
     for (jsize i = 0; i < env->GetArrayLength(arrays); ++i) {
         auto array = static_cast<jbyteArray>(env->GetObjectArrayElement(arrays, i));
@@ -76,14 +70,9 @@ void EventTest::ClearEvents(jobject host) {
 }
 
 std::vector<jlong> EventTest::LongFieldValues(jobject object) {
-    JNIEnv* env = Env();
-    jclass probe = ProbeClass();
-    jmethodID method = env->GetStaticMethodID(probe, "longFields", "(Ljava/lang/Object;)[J");
-    auto array = static_cast<jlongArray>(env->CallStaticObjectMethod(probe, method, object));
-    ExpectNoException();
+    auto array = static_cast<jlongArray>(CallProbe("longFields", "(Ljava/lang/Object;)[J", object));
     std::vector<jlong> values = Longs(array);
-    env->DeleteLocalRef(array);
-    env->DeleteLocalRef(probe);
+    Env()->DeleteLocalRef(array);
     return values;
 }
 

@@ -24,16 +24,9 @@ inline Bytes Le32(uint32_t value) {
 }
 
 // A Java object made through its "()V" constructor, held as a local reference for a scope.
-class LocalObject {
+class LocalObject : public ObjectRef {
 public:
     explicit LocalObject(const char* className);
-    ~LocalObject() { Env()->DeleteLocalRef(object_); }
-    LocalObject(const LocalObject&) = delete;
-    LocalObject& operator=(const LocalObject&) = delete;
-    jobject get() const { return object_; }
-
-private:
-    jobject object_;
 };
 
 class EventTest : public DeviceTest {

@@ -3,25 +3,10 @@
 namespace vrxtest {
 
 jobjectArray Locals::texts(const std::vector<std::string>& values) {
-    JNIEnv* env = Env();
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = keep(env->NewObjectArray(static_cast<jsize>(values.size()), stringClass, nullptr));
-    env->DeleteLocalRef(stringClass);
-    for (size_t i = 0; i < values.size(); ++i) {
-        jstring value = env->NewStringUTF(values[i].c_str());
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), value);
-        env->DeleteLocalRef(value);
-    }
-    return array;
+    return keep(NewStrings(std::vector<std::optional<std::string>>(values.begin(), values.end())));
 }
 
-jobject Locals::object(const char* className) {
-    JNIEnv* env = Env();
-    jclass cls = env->FindClass(className);
-    jobject made = keep(env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V")));
-    env->DeleteLocalRef(cls);
-    return made;
-}
+jobject Locals::object(const char* className) { return keep(NewObjectOf(className)); }
 
 namespace {
 

@@ -30,7 +30,37 @@ inline constexpr uint16_t kSmart = 0x0004, kSafte = 0x0020, kSes = 0x0040;
 inline constexpr uint16_t kRaidNone = 0xFFFF, kRaidHotSpare = 0xFE, kRaidSpecial = 0xFF;
 }  // namespace device_layout
 
-class DeviceRecordBuilder {
+// A record with little-endian fields put at offsets. Self is the builder deriving from it, so that
+// these setters chain with its own.
+template <typename Self>
+class LittleEndianRecord {
+public:
+    Self& U8(size_t offset, uint8_t value) {
+        bytes_.at(offset) = value;
+        return static_cast<Self&>(*this);
+    }
+    Self& U16(size_t offset, uint16_t value) {
+        return U8(offset, static_cast<uint8_t>(value)).U8(offset + 1, static_cast<uint8_t>(value >> 8));
+    }
+    Self& U32(size_t offset, uint32_t value) {
+        return U16(offset, static_cast<uint16_t>(value)).U16(offset + 2, static_cast<uint16_t>(value >> 16));
+    }
+    // The characters as given, without a terminating zero.
+    Self& Text(size_t offset, std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) U8(offset + i, static_cast<uint8_t>(text[i]));
+        return static_cast<Self&>(*this);
+    }
+
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+protected:
+    // Zero-filled.
+    explicit LittleEndianRecord(size_t size) : bytes_(size, 0) {}
+
+    std::vector<uint8_t> bytes_;
+};
+
+class DeviceRecordBuilder : public LittleEndianRecord<DeviceRecordBuilder> {
 public:
     // A plain optimal disk: type 0, no RAID type, 512-byte blocks, last block 4194303 (2 GB).
     static DeviceRecordBuilder Disk(uint32_t tag) {
@@ -39,22 +69,6 @@ public:
         b.U32(kTag, tag).U16(kRaidType, kRaidNone).Status(0, 0x40, 0, 0);
         b.U32(kBlockSize, 512).U32(kLastBlock, 4194303).U32(kHostLastBlock, 4194303);
         return b;
-    }
-
-    DeviceRecordBuilder& U8(size_t offset, uint8_t value) {
-        bytes_.at(offset) = value;
-        return *this;
-    }
-    DeviceRecordBuilder& U16(size_t offset, uint16_t value) {
-        return U8(offset, static_cast<uint8_t>(value)).U8(offset + 1, static_cast<uint8_t>(value >> 8));
-    }
-    DeviceRecordBuilder& U32(size_t offset, uint32_t value) {
-        return U16(offset, static_cast<uint16_t>(value)).U16(offset + 2, static_cast<uint16_t>(value >> 16));
-    }
-    // The bytes as given: no terminating zero is added.
-    DeviceRecordBuilder& Raw(size_t offset, std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i) U8(offset + i, static_cast<uint8_t>(text[i]));
-        return *this;
     }
 
     DeviceRecordBuilder& Type(uint16_t type) { return U16(device_layout::kType, type); }
@@ -73,13 +87,9 @@ public:
         return U32(device_layout::kBlockSize, blockSize).U32(device_layout::kLastBlock, lastBlock);
     }
 
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
-
 private:
-    DeviceRecordBuilder() : bytes_(device_layout::kSize, 0) {}
+    DeviceRecordBuilder() : LittleEndianRecord(device_layout::kSize) {}
     uint16_t Get16(size_t offset) const { return static_cast<uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8); }
-
-    std::vector<uint8_t> bytes_;
 };
 
 }  // namespace vrxtest

@@ -38,21 +38,23 @@ inline Bytes PassThru(uint16_t direction, uint32_t length, const Bytes& cdb) {
     return block;
 }
 
-// A DevInfo object held as a local reference for a scope.
-class DevInfoRef {
+// A Java object held as a local reference for a scope.
+class ObjectRef {
 public:
-    explicit DevInfoRef(jobject object) : object_(object) {}
-    ~DevInfoRef() {
+    explicit ObjectRef(jobject object) : object_(object) {}
+    ~ObjectRef() {
         if (object_ != nullptr) Env()->DeleteLocalRef(object_);
     }
-    DevInfoRef(const DevInfoRef&) = delete;
-    DevInfoRef& operator=(const DevInfoRef&) = delete;
+    ObjectRef(const ObjectRef&) = delete;
+    ObjectRef& operator=(const ObjectRef&) = delete;
 
+    jobject get() const { return object_; }
     bool present() const { return object_ != nullptr; }
     jint Int(const char* name) const { return IntField(object_, name); }
     bool Bool(const char* name) const { return BoolField(object_, name); }
     jshort Short(const char* name) const { return ShortField(object_, name); }
     jbyte Byte(const char* name) const { return ByteField(object_, name); }
+    jlong Long(const char* name) const { return LongField(object_, name); }
     std::string Str(const char* name) const { return StringField(object_, name); }
 
 protected:
@@ -68,8 +70,8 @@ protected:
 
     bool GetDevInfo(jint tag) { return proc().Bool("nGetDevInfo", "(I)Z", tag); }
     // The object in the caller's devInfo field; check present() before reading fields.
-    DevInfoRef Stored() {
-        return DevInfoRef(ObjectField(proc().get(), "devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;"));
+    ObjectRef Stored() {
+        return ObjectRef(ObjectField(proc().get(), "devInfo", "Lcom/velmora/plovo/vrxpm/enjin/DevInfo;"));
     }
 
     // The next call of `message` for `tag` answers exactly this record.
@@ -86,6 +88,12 @@ protected:
         std::vector<Sent> sent;
         for (const EngineCall& call : sim().CallsOf(message)) sent.push_back({call.message, call.tag, call.input});
         return sent;
+    }
+    // The messages sent, in order.
+    static std::vector<uint32_t> Messages() {
+        std::vector<uint32_t> messages;
+        for (const EngineCall& call : sim().Calls()) messages.push_back(call.message);
+        return messages;
     }
 };
 

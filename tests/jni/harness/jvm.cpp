@@ -125,6 +125,30 @@ jlongArray NewLongs(const std::vector<jlong>& values) {
     return array;
 }
 
+jobject NewObjectOf(const char* className) {
+    JNIEnv* env = Env();
+    jclass cls = env->FindClass(className);
+    if (cls == nullptr) return nullptr;
+    jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
+    jobject object = constructor != nullptr ? env->NewObject(cls, constructor) : nullptr;
+    env->DeleteLocalRef(cls);
+    return object;
+}
+
+jobjectArray NewStrings(const std::vector<std::optional<std::string>>& texts) {
+    JNIEnv* env = Env();
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray strings = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i]) continue;
+        jstring text = env->NewStringUTF(texts[i]->c_str());
+        env->SetObjectArrayElement(strings, static_cast<jsize>(i), text);
+        env->DeleteLocalRef(text);
+    }
+    return strings;
+}
+
 Proc::Proc(const char* className) {
     JNIEnv* env = Env();
     jclass cls = env->FindClass(className);

@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,11 @@ jobject ObjectField(jobject object, const char* name, const char* signature);
 std::vector<jint> Ints(jintArray array);
 std::vector<jlong> Longs(jlongArray array);
 jlongArray NewLongs(const std::vector<jlong>& values);
+// An object made through the class's "()V" constructor, as a local reference; null with the
+// exception pending when the class or its constructor is missing or the constructor throws.
+jobject NewObjectOf(const char* className);
+// A String[] of the texts, as a local reference; an element given as nullopt stays null.
+jobjectArray NewStrings(const std::vector<std::optional<std::string>>& texts);
 
 class Proc {
 public:
