@@ -7,6 +7,7 @@
 #include "controller_queries.h"
 #include "controller_record.h"
 #include "engine_status.h"
+#include "plain_message.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -35,7 +36,7 @@ EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmOnOff(JNIEnv*, jobject, jint tag,
                                                                                       jint on) noexcept {
-    return StatusResult(AskController(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
+    return StatusResult(SendPlain(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetAlarmStatus(JNIEnv* env, jobject self,
@@ -52,7 +53,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
                                                                                               jint tag,
                                                                                               jint enable) noexcept {
-    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
     std::array<uint8_t, kReplyRoom> record{};
     const ByteView reply = eng.ReplyInPlace();
@@ -66,7 +67,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
                                                                                             jint tag,
                                                                                             jint on) noexcept {
-    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) {
         TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
                     static_cast<int>(status), static_cast<int>(tag));
@@ -82,7 +83,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
 
 JNIEXPORT jboolean JNICALL
 Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
-    if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
+    if (SendPlain(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
     return (eng.ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -100,7 +101,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRa
 // -1 also when the reply ends before the rate: a rate of 0 would read as a real setting.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
                                                                                    jint tag) noexcept {
-    if (AskController(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
+    if (SendPlain(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
     const ByteView record = eng.ReplyInPlace();
     if (record.size() < controller::kRebuildRate + 2) return -1;
     return record.U16(controller::kRebuildRate);
@@ -115,14 +116,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalib
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPauseIO(JNIEnv*, jobject, jint tag,
                                                                                        jint) noexcept {
-    if (AskController(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
+    if (SendPlain(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
     eng.tags().Rewind();
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nResumeIO(JNIEnv*, jobject, jint tag,
                                                                                         jint) noexcept {
-    return AskController(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+    return SendPlain(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSaveConfiguration(JNIEnv*, jobject,
