@@ -51,8 +51,6 @@ void ThrowNullArgument(JNIEnv* env, const char* argument) {
     if (npe) env->ThrowNew(npe.get(), argument);
 }
 
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className) { return {env, env->FindClass(className)}; }
-
 ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
     const jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
     if (constructor == nullptr) return {env, nullptr};
@@ -62,7 +60,7 @@ ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
 NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
     NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
     if (!info.procClass) return info;
-    info.infoClass = FindInfoClass(env, className);
+    info.infoClass = {env, env->FindClass(className)};
     if (!info.infoClass) return info;
     info.object = NewInfoObject(env, info.infoClass.get());
     return info;

@@ -107,8 +107,6 @@ jstring NewBridgeString(JNIEnv* env, const char* text);
 // Throws a NullPointerException naming the argument.
 void ThrowNullArgument(JNIEnv* env, const char* argument);
 
-// FindClass of an information class by its full name, e.g. FindInfoClass(env, kDevInfoClass).
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className);
 // An object of `cls` made through its "()V" constructor; null when the constructor or the object
 // cannot be had.
 ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls);

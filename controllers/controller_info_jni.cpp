@@ -27,7 +27,7 @@ struct InfoClass {
 
 // Empty (exception pending) when the class or its constructor is missing.
 InfoClass FindConstructibleClass(JNIEnv* env, const char* name) {
-    InfoClass info{FindInfoClass(env, name)};
+    InfoClass info{{env, env->FindClass(name)}};
     if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
     return info;
 }
