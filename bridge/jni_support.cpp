@@ -51,18 +51,18 @@ void ThrowNullArgument(JNIEnv* env, const char* argument) {
     if (npe) env->ThrowNew(npe.get(), argument);
 }
 
-ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
-    const jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
-    if (constructor == nullptr) return {env, nullptr};
-    return {env, env->NewObject(cls, constructor)};
+InfoClass FindConstructibleClass(JNIEnv* env, const char* className) {
+    InfoClass info{{env, env->FindClass(className)}};
+    if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
+    return info;
 }
 
 NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
     NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
     if (!info.procClass) return info;
-    info.infoClass = {env, env->FindClass(className)};
-    if (!info.infoClass) return info;
-    info.object = NewInfoObject(env, info.infoClass.get());
+    InfoClass infoClass = FindConstructibleClass(env, className);
+    if (infoClass) info.object = infoClass.New(env);
+    info.infoClass = std::move(infoClass.cls);
     return info;
 }
 

@@ -14,24 +14,6 @@ using namespace vrx;
 
 namespace {
 
-// An information class with its "()V" constructor, looked up once for all the objects made of it.
-struct InfoClass {
-    ScopedLocalRef<jclass> cls;
-    jmethodID constructor = nullptr;
-
-    explicit operator bool() const { return constructor != nullptr; }
-    jclass get() const { return cls.get(); }
-    // Null (exception pending) when the object cannot be made.
-    ScopedLocalRef<jobject> New(JNIEnv* env) const { return {env, env->NewObject(cls.get(), constructor)}; }
-};
-
-// Empty (exception pending) when the class or its constructor is missing.
-InfoClass FindConstructibleClass(JNIEnv* env, const char* name) {
-    InfoClass info{{env, env->FindClass(name)}};
-    if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
-    return info;
-}
-
 // The classes nGetHbaInfo fills and stores through, all found before anything is stored.
 struct ControllerClasses {
     ScopedLocalRef<jclass> proc;
