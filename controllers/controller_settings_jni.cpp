@@ -14,9 +14,6 @@ using namespace vrx;
 
 namespace {
 
-// Room for a whole reply: the capacity of the from-engine buffer.
-constexpr size_t kReplyRoom = 1024;
-
 // "Flag" arguments are tested on their low 8 bits.
 uint8_t LowByte(jint value) { return static_cast<uint8_t>(value & 0xFF); }
 
@@ -55,7 +52,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
                                                                                               jint enable) noexcept {
     const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
-    std::array<uint8_t, kReplyRoom> record{};
+    std::array<uint8_t, kEngineBufferRoom> record{};  // room for a whole reply
     const ByteView reply = eng.ReplyInPlace();
     const auto length = static_cast<uint32_t>(std::min(reply.size(), record.size()));
     std::copy_n(reply.data(), length, record.data());
