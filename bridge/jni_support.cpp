@@ -67,13 +67,7 @@ NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
 }
 
 bool StoreInfo(JNIEnv* env, jobject self, jclass procClass, const char* field, const char* signature, jobject value) {
-    const jfieldID id = env->GetFieldID(procClass, field, signature);
-    if (id == nullptr) {
-        DescribeAndClearException(env);
-        return false;
-    }
-    env->SetObjectField(self, id, value);
-    return true;
+    return FieldSetter(env, procClass, self).Object(field, signature, value);
 }
 
 jfieldID FieldSetter::Field(const char* name, const char* signature) const {
@@ -113,8 +107,11 @@ void FieldSetter::String(const char* name, std::string_view text) {
     env_->SetObjectField(object_, field, string.get());
 }
 
-void FieldSetter::Object(const char* name, const char* signature, jobject value) {
-    if (const jfieldID field = Field(name, signature)) env_->SetObjectField(object_, field, value);
+bool FieldSetter::Object(const char* name, const char* signature, jobject value) {
+    const jfieldID field = Field(name, signature);
+    if (field == nullptr) return false;
+    env_->SetObjectField(object_, field, value);
+    return true;
 }
 
 jint FieldSetter::GetInt(const char* name) const {

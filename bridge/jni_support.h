@@ -152,7 +152,8 @@ public:
     void Boolean(const char* name, bool value);
     void Long(const char* name, jlong value);
     void String(const char* name, std::string_view text);
-    void Object(const char* name, const char* signature, jobject value);
+    // False when the field is missing (skipped as any other).
+    bool Object(const char* name, const char* signature, jobject value);
     // GetIntField; 0 when the field is missing.
     jint GetInt(const char* name) const;
 
