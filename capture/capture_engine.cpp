@@ -6,7 +6,6 @@
 #include "capture_format.h"
 #include "platform.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -41,8 +40,9 @@ constexpr size_t kPathRoom = 1024;
 // Every call fails with the bridge's own failure value while the real engine cannot be had.
 constexpr EngineStatus kNoEngine = kBridgeFailure;
 
+// The bytes written into a buffer, input or reply: writeIndex bounded by the capacity.
 std::string_view BytesOf(const EngineBuffer& buffer) {
-    return {reinterpret_cast<const char*>(buffer.data), std::min(buffer.writeIndex, buffer.capacity)};
+    return {reinterpret_cast<const char*>(buffer.data), ReplyLength(buffer)};
 }
 
 std::string UtcNow() {
