@@ -33,8 +33,6 @@ void Reset(EngineBuffer& buffer) {
 
 void ClearData(EngineBuffer& buffer) { std::memset(buffer.data, 0, buffer.capacity); }
 
-uint32_t ReplyLength(const EngineBuffer& buffer) { return std::min(buffer.writeIndex, buffer.capacity); }
-
 bool Insert(EngineBuffer& buffer, const void* source, uint32_t n) {
     if (buffer.writeIndex >= buffer.capacity) return n == 0;
     const uint32_t k = std::min(n, buffer.capacity - buffer.writeIndex);

@@ -1,6 +1,7 @@
 // Operations on the buffer records exchanged with the engine.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "engine_contract.h"
@@ -26,7 +27,7 @@ bool Extract(EngineBuffer& buffer, void* destination, uint32_t n);
 bool Skip(EngineBuffer& buffer, uint32_t n);
 
 // The reply bytes present, bounded by the capacity whatever writeIndex the engine left.
-uint32_t ReplyLength(const EngineBuffer& buffer);
+inline uint32_t ReplyLength(const EngineBuffer& buffer) { return std::min(buffer.writeIndex, buffer.capacity); }
 
 // Replaces `buffer` by a new empty one of `capacity` bytes. Capacity 0 changes nothing. When the
 // memory cannot be had the result is kBridgeFailure and an existing buffer stays, emptied and zeroed.

@@ -17,7 +17,7 @@ EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, En
 EngineEntry BoundEngineEntry() { return engineEntry; }
 void BindEngineEntry(EngineEntry entry) { engineEntry = entry; }
 
-EngineConnection eng(1024, 1024);
+EngineConnection eng(kEngineBufferRoom, kEngineBufferRoom);
 
 EngineConnection::EngineConnection(uint32_t fromEngineCapacity, uint32_t toEngineCapacity, uint16_t tagCapacity)
     : tagList_(tagCapacity) {

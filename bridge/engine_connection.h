@@ -74,7 +74,9 @@ private:
     TagList tagList_;
 };
 
-// The process-wide connection, created at library load with two 1024-byte buffers.
+// The capacity of each of the process-wide connection's two buffers.
+inline constexpr uint32_t kEngineBufferRoom = 1024;
+// The process-wide connection, created at library load with two kEngineBufferRoom-byte buffers.
 extern EngineConnection eng;
 
 }  // namespace vrx

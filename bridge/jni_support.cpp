@@ -51,31 +51,23 @@ void ThrowNullArgument(JNIEnv* env, const char* argument) {
     if (npe) env->ThrowNew(npe.get(), argument);
 }
 
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className) { return {env, env->FindClass(className)}; }
-
-ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls) {
-    const jmethodID constructor = env->GetMethodID(cls, "<init>", "()V");
-    if (constructor == nullptr) return {env, nullptr};
-    return {env, env->NewObject(cls, constructor)};
+InfoClass FindConstructibleClass(JNIEnv* env, const char* className) {
+    InfoClass info{{env, env->FindClass(className)}};
+    if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
+    return info;
 }
 
 NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
     NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
     if (!info.procClass) return info;
-    info.infoClass = FindInfoClass(env, className);
-    if (!info.infoClass) return info;
-    info.object = NewInfoObject(env, info.infoClass.get());
+    InfoClass infoClass = FindConstructibleClass(env, className);
+    if (infoClass) info.object = infoClass.New(env);
+    info.infoClass = std::move(infoClass.cls);
     return info;
 }
 
 bool StoreInfo(JNIEnv* env, jobject self, jclass procClass, const char* field, const char* signature, jobject value) {
-    const jfieldID id = env->GetFieldID(procClass, field, signature);
-    if (id == nullptr) {
-        DescribeAndClearException(env);
-        return false;
-    }
-    env->SetObjectField(self, id, value);
-    return true;
+    return FieldSetter(env, procClass, self).Object(field, signature, value);
 }
 
 jfieldID FieldSetter::Field(const char* name, const char* signature) const {
@@ -115,8 +107,11 @@ void FieldSetter::String(const char* name, std::string_view text) {
     env_->SetObjectField(object_, field, string.get());
 }
 
-void FieldSetter::Object(const char* name, const char* signature, jobject value) {
-    if (const jfieldID field = Field(name, signature)) env_->SetObjectField(object_, field, value);
+bool FieldSetter::Object(const char* name, const char* signature, jobject value) {
+    const jfieldID field = Field(name, signature);
+    if (field == nullptr) return false;
+    env_->SetObjectField(object_, field, value);
+    return true;
 }
 
 jint FieldSetter::GetInt(const char* name) const {

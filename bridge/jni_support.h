@@ -107,11 +107,19 @@ jstring NewBridgeString(JNIEnv* env, const char* text);
 // Throws a NullPointerException naming the argument.
 void ThrowNullArgument(JNIEnv* env, const char* argument);
 
-// FindClass of an information class by its full name, e.g. FindInfoClass(env, kDevInfoClass).
-ScopedLocalRef<jclass> FindInfoClass(JNIEnv* env, const char* className);
-// An object of `cls` made through its "()V" constructor; null when the constructor or the object
-// cannot be had.
-ScopedLocalRef<jobject> NewInfoObject(JNIEnv* env, jclass cls);
+// An information class with its "()V" constructor, looked up once for all the objects made of it.
+struct InfoClass {
+    ScopedLocalRef<jclass> cls;
+    jmethodID constructor = nullptr;
+
+    explicit operator bool() const { return constructor != nullptr; }
+    jclass get() const { return cls.get(); }
+    // Null (exception pending) when the object cannot be made.
+    ScopedLocalRef<jobject> New(JNIEnv* env) const { return {env, env->NewObject(cls.get(), constructor)}; }
+};
+// The class `className` (its full name) and its constructor; empty (exception pending) when the
+// class or its constructor is missing.
+InfoClass FindConstructibleClass(JNIEnv* env, const char* className);
 
 // A new information object and the classes it is filled and stored through: MarloDataProc, then
 // the information class, its "()V" constructor and the object, looked up in that order.
@@ -144,7 +152,8 @@ public:
     void Boolean(const char* name, bool value);
     void Long(const char* name, jlong value);
     void String(const char* name, std::string_view text);
-    void Object(const char* name, const char* signature, jobject value);
+    // False when the field is missing (skipped as any other).
+    bool Object(const char* name, const char* signature, jobject value);
     // GetIntField; 0 when the field is missing.
     jint GetInt(const char* name) const;
 

@@ -1,11 +1,11 @@
 // The capture shim: a vrxeng32.dll that takes the vendor engine's place. It loads the real engine
 // named in the registry, forwards every VRX_Engine call to it unchanged and appends each exchange to
 // the capture file. It adds no behaviour: a call's status, reply and buffers are the real engine's.
+#include "bridge/engine_buffer.h"
 #include "bridge/engine_contract.h"
 #include "capture_format.h"
 #include "platform.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -38,10 +38,11 @@ using namespace vrx;
 constexpr const char* kSettingsKey = "Software\\vrxbridge\\Capture";
 constexpr size_t kPathRoom = 1024;
 // Every call fails with the bridge's own failure value while the real engine cannot be had.
-constexpr EngineStatus kNoEngine = 0x80000000u;
+constexpr EngineStatus kNoEngine = kBridgeFailure;
 
+// The bytes written into a buffer, input or reply: writeIndex bounded by the capacity.
 std::string_view BytesOf(const EngineBuffer& buffer) {
-    return {reinterpret_cast<const char*>(buffer.data), std::min(buffer.writeIndex, buffer.capacity)};
+    return {reinterpret_cast<const char*>(buffer.data), ReplyLength(buffer)};
 }
 
 std::string UtcNow() {

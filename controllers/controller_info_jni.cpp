@@ -7,29 +7,12 @@
 #include "controller_queries.h"
 #include "controller_record.h"
 #include "jni_support.h"
+#include "plain_message.h"
 #include "trace.h"
 
 using namespace vrx;
 
 namespace {
-
-// An information class with its "()V" constructor, looked up once for all the objects made of it.
-struct InfoClass {
-    ScopedLocalRef<jclass> cls;
-    jmethodID constructor = nullptr;
-
-    explicit operator bool() const { return constructor != nullptr; }
-    jclass get() const { return cls.get(); }
-    // Null (exception pending) when the object cannot be made.
-    ScopedLocalRef<jobject> New(JNIEnv* env) const { return {env, env->NewObject(cls.get(), constructor)}; }
-};
-
-// Empty (exception pending) when the class or its constructor is missing.
-InfoClass FindConstructibleClass(JNIEnv* env, const char* name) {
-    InfoClass info{FindInfoClass(env, name)};
-    if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
-    return info;
-}
 
 // The classes nGetHbaInfo fills and stores through, all found before anything is stored.
 struct ControllerClasses {
@@ -53,7 +36,7 @@ ControllerClasses FindControllerClasses(JNIEnv* env) {
 
 // The four bank values; false when the engine cannot give them.
 bool QueryMemoryBanks(EngineTag tag, MemoryBanks& banks) {
-    if (AskController(MSG_GET_MEMORY_BANKS, tag) != 0) return false;
+    if (SendPlain(MSG_GET_MEMORY_BANKS, tag) != 0) return false;
     for (uint32_t& bank : banks) eng.Extract32(bank);
     return true;
 }
@@ -140,7 +123,7 @@ bool FillBuses(JNIEnv* env, jobject self, const InfoClass& busClass, jobjectArra
 }
 
 void SetTemperature(FieldSetter& fields, EngineTag tag) {
-    if (AskController(MSG_GET_HBA_TEMPERATURE, tag) != 0) return;
+    if (SendPlain(MSG_GET_HBA_TEMPERATURE, tag) != 0) return;
     std::array<uint8_t, kTemperatureRecordSize> record{};
     eng.Extract(record.data(), kTemperatureRecordSize);
     fields.Long("currTemperature", ByteView(record).U32(0));
@@ -199,7 +182,7 @@ void SetBatteryFields(FieldSetter& fields, const ByteView record) {
 // A new BatteryInfo in the caller's batteryInfo field when the engine gives a battery record; the
 // field keeps what it had when it does not. False when the object cannot be made or stored.
 bool StoreBattery(JNIEnv* env, jobject self, const ControllerClasses& classes, EngineTag tag) {
-    if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return true;
+    if (SendPlain(MSG_GET_BATTERY_INFO, tag) != 0) return true;
     const ScopedLocalRef<jobject> battery = classes.battery.New(env);
     if (!battery) return false;
     std::array<uint8_t, battery::kRecordSize> record{};
@@ -211,7 +194,7 @@ bool StoreBattery(JNIEnv* env, jobject self, const ControllerClasses& classes, E
 
 // Serial number and termination state from the settings record, when it can be read.
 void SetSettingsFields(FieldSetter& fields, EngineTag tag, uint8_t channelCount) {
-    if (AskController(MSG_GET_NV_INFO, tag) != 0) return;
+    if (SendPlain(MSG_GET_NV_INFO, tag) != 0) return;
     std::array<uint8_t, settings::kRecordSize> record{};
     eng.Extract(record.data(), settings::kRecordSize);
     const ByteView s(record);
@@ -224,7 +207,7 @@ void SetSettingsFields(FieldSetter& fields, EngineTag tag, uint8_t channelCount)
 namespace vrx {
 
 bool IsAlarmEnabled(JNIEnv* env, jobject self, EngineTag tag) {
-    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) {
         TraceFormat(env, self, "nIsAlarmEnabled(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
                     static_cast<int>(status), static_cast<int>(tag));
@@ -234,7 +217,7 @@ bool IsAlarmEnabled(JNIEnv* env, jobject self, EngineTag tag) {
 }
 
 bool IsAlarmOn(JNIEnv* env, jobject self, EngineTag tag) {
-    if (AskController(MSG_UPDATE_STATUS, tag) != 0) {
+    if (SendPlain(MSG_UPDATE_STATUS, tag) != 0) {
         Trace(env, self, "JNI.isAlarmOn(): MSG_UPDATE_STATUS failed");
         return false;
     }
@@ -253,7 +236,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     const auto hbaTag = static_cast<EngineTag>(tag);
     MemoryBanks banks{};
     const bool banksGiven = QueryMemoryBanks(hbaTag, banks);
-    if (AskController(MSG_GET_INFO, hbaTag) != 0 || !eng.HasReplyRecord()) return JNI_FALSE;
+    if (SendPlain(MSG_GET_INFO, hbaTag) != 0 || !eng.HasReplyRecord()) return JNI_FALSE;
     // The record is read in place: every read below happens before the next message.
     const ByteView record = eng.ReplyInPlace();
     if (!banksGiven) banks = FallbackMemoryBanks(record);

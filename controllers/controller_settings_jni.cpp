@@ -7,14 +7,12 @@
 #include "controller_queries.h"
 #include "controller_record.h"
 #include "engine_status.h"
+#include "plain_message.h"
 #include "trace.h"
 
 using namespace vrx;
 
 namespace {
-
-// Room for a whole reply: the capacity of the from-engine buffer.
-constexpr size_t kReplyRoom = 1024;
 
 // "Flag" arguments are tested on their low 8 bits.
 uint8_t LowByte(jint value) { return static_cast<uint8_t>(value & 0xFF); }
@@ -35,7 +33,7 @@ EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmOnOff(JNIEnv*, jobject, jint tag,
                                                                                       jint on) noexcept {
-    return StatusResult(AskController(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
+    return StatusResult(SendPlain(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetAlarmStatus(JNIEnv* env, jobject self,
@@ -52,9 +50,9 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
                                                                                               jint tag,
                                                                                               jint enable) noexcept {
-    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
-    std::array<uint8_t, kReplyRoom> record{};
+    std::array<uint8_t, kEngineBufferRoom> record{};  // room for a whole reply
     const ByteView reply = eng.ReplyInPlace();
     const auto length = static_cast<uint32_t>(std::min(reply.size(), record.size()));
     std::copy_n(reply.data(), length, record.data());
@@ -66,7 +64,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
                                                                                             jint tag,
                                                                                             jint on) noexcept {
-    const EngineStatus status = AskController(MSG_GET_NV_INFO, tag);
+    const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) {
         TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
                     static_cast<int>(status), static_cast<int>(tag));
@@ -82,7 +80,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
 
 JNIEXPORT jboolean JNICALL
 Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
-    if (AskController(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
+    if (SendPlain(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
     return (eng.ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -100,7 +98,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRa
 // -1 also when the reply ends before the rate: a rate of 0 would read as a real setting.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
                                                                                    jint tag) noexcept {
-    if (AskController(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
+    if (SendPlain(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
     const ByteView record = eng.ReplyInPlace();
     if (record.size() < controller::kRebuildRate + 2) return -1;
     return record.U16(controller::kRebuildRate);
@@ -115,14 +113,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalib
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPauseIO(JNIEnv*, jobject, jint tag,
                                                                                        jint) noexcept {
-    if (AskController(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
+    if (SendPlain(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
     eng.tags().Rewind();
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nResumeIO(JNIEnv*, jobject, jint tag,
                                                                                         jint) noexcept {
-    return AskController(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
+    return SendPlain(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSaveConfiguration(JNIEnv*, jobject,

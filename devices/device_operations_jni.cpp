@@ -8,6 +8,7 @@
 #include "engine_status.h"
 #include "jni_support.h"
 #include "pass_through.h"
+#include "plain_message.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -23,12 +24,6 @@ constexpr jint kSettingsUnreadable = 2;
 constexpr jsize kSmartValues = 8;
 constexpr jsize kCacheSettings = 5;
 
-// Sends a message with no input to the device.
-EngineStatus SendPlain(uint32_t message, jint tag) {
-    eng.Reset();
-    return eng.Send(message, static_cast<EngineTag>(tag));
-}
-
 EngineStatus SetDeviceState(jint tag, uint8_t state) {
     eng.Reset();
     eng.Insert8(state);
@@ -39,7 +34,7 @@ EngineStatus SetDeviceState(jint tag, uint8_t state) {
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nBlinkDrive(JNIEnv*, jobject, jint tag,
                                                                                           jint) noexcept {
-    return SendPlain(MSG_UPDATE_STATUS, tag) == 0;
+    return SendPlain(MSG_UPDATE_STATUS, static_cast<EngineTag>(tag)) == 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatDrive(JNIEnv*, jobject, jint tag,
@@ -99,7 +94,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nD
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevCapacity(JNIEnv* env, jobject self,
                                                                                           jint tag) noexcept {
-    if (SendPlain(MSG_UPDATE_STATUS, tag) != 0) return 0;
+    if (SendPlain(MSG_UPDATE_STATUS, static_cast<EngineTag>(tag)) != 0) return 0;
     DeviceRecord record;
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
     // The space the host can use ends at offset 90's block, not at the device's last block.

@@ -6,7 +6,7 @@
 namespace vrx {
 
 void MapDeviceStatus(JNIEnv* env, jobject devInfo, const DeviceRecord& record) {
-    ScopedLocalRef<jclass> devInfoClass = FindInfoClass(env, kDevInfoClass);
+    ScopedLocalRef<jclass> devInfoClass(env, env->FindClass(kDevInfoClass));
     if (!devInfoClass) {
         DescribeAndClearException(env);
         return;

@@ -90,8 +90,8 @@ constexpr size_t kCounterWidth = 4;
 
 }  // namespace
 
-std::span<const char* const> DeviceStatsFields() { return kDeviceFields; }
-std::span<const char* const> HbaStatsFields() { return kHbaFields; }
+std::span<const char* const, kDeviceStatsCounters> DeviceStatsFields() { return kDeviceFields; }
+std::span<const char* const, kHbaStatsCounters> HbaStatsFields() { return kHbaFields; }
 
 int64_t StatsCounter(ByteView record, size_t index) {
     const size_t offset = index * kCounterWidth;

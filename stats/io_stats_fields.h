@@ -13,8 +13,8 @@ namespace vrx {
 inline constexpr size_t kDeviceStatsCounters = 73;  // MSG_GET_DEVICE_IO_STATS, 292 bytes
 inline constexpr size_t kHbaStatsCounters = 9;      // MSG_GET_HBA_IO_STATS, 36 bytes
 
-std::span<const char* const> DeviceStatsFields();
-std::span<const char* const> HbaStatsFields();
+std::span<const char* const, kDeviceStatsCounters> DeviceStatsFields();
+std::span<const char* const, kHbaStatsCounters> HbaStatsFields();
 
 // Counter `index` of a record, zero-extended; a counter the reply does not hold whole reads 0.
 int64_t StatsCounter(ByteView record, size_t index);

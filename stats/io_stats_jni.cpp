@@ -19,7 +19,7 @@ EngineTag Target(jint tag) { return static_cast<EngineTag>(tag); }
 // Looks every field up before any is set, so that a class lacking one gets no field set at all. The
 // NoSuchFieldError of a missing field is described (it names the field) and cleared.
 template <size_t N>
-bool LookUpFields(JNIEnv* env, jclass cls, std::span<const char* const> names, std::array<jfieldID, N>& fields) {
+bool LookUpFields(JNIEnv* env, jclass cls, std::span<const char* const, N> names, std::array<jfieldID, N>& fields) {
     for (size_t i = 0; i < N; ++i) {
         fields[i] = env->GetFieldID(cls, names[i], "J");
         if (fields[i] == nullptr) {
@@ -30,10 +30,10 @@ bool LookUpFields(JNIEnv* env, jclass cls, std::span<const char* const> names, s
     return true;
 }
 
-// Sends the get message for `tag` and copies its record of N counters into `stats`. A null object
-// gets a NullPointerException and no message.
+// Sends the get message for `tag` and copies its record of N counters, one per name, into `stats`.
+// A null object gets a NullPointerException and no message.
 template <size_t N>
-jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::span<const char* const> names) {
+jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::span<const char* const, N> names) {
     if (stats == nullptr) {
         ThrowNullArgument(env, "stats");
         return JNI_FALSE;
@@ -54,13 +54,13 @@ jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::s
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetIoStats(JNIEnv* env, jobject,
                                                                                           jint tag, jint,
                                                                                           jobject stats) noexcept {
-    return GetStats<kDeviceStatsCounters>(env, tag, stats, MSG_GET_DEVICE_IO_STATS, DeviceStatsFields());
+    return GetStats(env, tag, stats, MSG_GET_DEVICE_IO_STATS, DeviceStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetHBAIoStats(JNIEnv* env, jobject,
                                                                                              jint tag, jint,
                                                                                              jobject stats) noexcept {
-    return GetStats<kHbaStatsCounters>(env, tag, stats, MSG_GET_HBA_IO_STATS, HbaStatsFields());
+    return GetStats(env, tag, stats, MSG_GET_HBA_IO_STATS, HbaStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearIoStats(JNIEnv*, jobject, jint tag,
