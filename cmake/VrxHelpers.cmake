@@ -24,6 +24,18 @@ function(vrx_name_engine_library target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME vrxeng32 PREFIX "" SUFFIX ".dll")
 endfunction()
 
+# An engine library's exports exactly as a caller looks them up: on Windows plain names whatever
+# calling convention VRX_ENGINE_CALL names; elsewhere only the names of the version script `map`
+# (hidden visibility leaves the run-time's unique symbols exported otherwise).
+function(vrx_export_engine_entries target map)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  else()
+    target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  endif()
+endfunction()
+
 # nlohmann-json is header-only and comes from the host's /usr/include. A cross build must not put all
 # of /usr/include on its path (the host C headers would shadow MinGW's), so it gets a directory that
 # holds only the nlohmann headers.

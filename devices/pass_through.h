@@ -18,6 +18,9 @@ inline constexpr uint16_t kDataIn = 0x0080, kDataOut = 0x0040;
 inline constexpr uint16_t kNoData = kDataIn;
 
 inline constexpr uint32_t kCommandBlockSize = 12;
+// The request block before any data-out bytes, and the most data-out bytes one request carries.
+inline constexpr uint32_t kPassThruRequestSize = 2 + 4 + kCommandBlockSize;
+inline constexpr uint32_t kPassThruDataRoom = kEngineBufferRoom - kPassThruRequestSize;
 
 // Puts a request without data-out bytes into the to-engine buffer: direction, data length, and the
 // command block padded with zeros (or cut) to 12 bytes. False when the buffer has no room.

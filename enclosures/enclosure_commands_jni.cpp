@@ -21,8 +21,6 @@ constexpr uint32_t kItemSent = 63;
 constexpr uint8_t kFlagsLength = 16;
 
 constexpr uint8_t kSelect = 0x80, kRequestIdentify = 0x02;
-// The most data one pass-through request carries after its 18-byte block in the to-engine buffer.
-constexpr uint32_t kPassThruDataRoom = 1024 - 18;
 
 // A SAF-TE command: WRITE BUFFER, mode data, buffer 0, with the command code and its two argument
 // bytes at the head of a parameter block whose other bytes are zero.

@@ -43,7 +43,7 @@ struct SesFetchCodes {
 // page is read up to that size.
 class SesPage {
 public:
-    static constexpr uint32_t kRoom = 1024;
+    static constexpr uint32_t kRoom = kEngineBufferRoom;
 
     bool HasData() const { return held_ != 0; }
     // The bytes the page holds: its reported size, at most kRoom.
