@@ -25,7 +25,47 @@ import java.util.List;
 public class MarloDataProc {
 
     /** A text of the start-up and connection log; failure is true for failure texts. */
-    public record LogLine(String text, boolean failure) {
+    public static final class LogLine {
+        private final String text;
+        private final boolean failure;
+
+        /**
+         * @param text the log text
+         * @param failure true when the text reports a failure
+         */
+        public LogLine(String text, boolean failure) {
+            this.text = text;
+            this.failure = failure;
+        }
+
+        /** The log text. */
+        public String text() {
+            return text;
+        }
+
+        /** True when the text reports a failure. */
+        public boolean failure() {
+            return failure;
+        }
+
+        @Override
+        public boolean equals(Object other) {
+            if (!(other instanceof LogLine)) {
+                return false;
+            }
+            LogLine line = (LogLine) other;
+            return failure == line.failure && text.equals(line.text);
+        }
+
+        @Override
+        public int hashCode() {
+            return 31 * text.hashCode() + Boolean.hashCode(failure);
+        }
+
+        @Override
+        public String toString() {
+            return (failure ? "failure: " : "") + text;
+        }
     }
 
     /** Receives the callbacks as they arrive; every method does nothing unless overridden. */

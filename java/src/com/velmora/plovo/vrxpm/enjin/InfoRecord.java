@@ -27,21 +27,23 @@ public abstract class InfoRecord {
     @Override
     public String toString() {
         StringBuilder text = new StringBuilder();
-        describe().forEach((name, value) -> text.append(name).append('=').append(value).append('\n'));
+        for (Map.Entry<String, String> value : describe().entrySet()) {
+            text.append(value.getKey()).append('=').append(value.getValue()).append('\n');
+        }
         return text.toString();
     }
 
     private String valueText(Field field) {
         try {
             Object value = field.get(this);
-            if (value instanceof byte[] bytes) {
-                return Arrays.toString(bytes);
+            if (value instanceof byte[]) {
+                return Arrays.toString((byte[]) value);
             }
-            if (value instanceof short[] shorts) {
-                return Arrays.toString(shorts);
+            if (value instanceof short[]) {
+                return Arrays.toString((short[]) value);
             }
-            if (value instanceof int[] ints) {
-                return Arrays.toString(ints);
+            if (value instanceof int[]) {
+                return Arrays.toString((int[]) value);
             }
             return String.valueOf(value);
         } catch (IllegalAccessException e) {
