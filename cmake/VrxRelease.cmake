@@ -41,6 +41,7 @@ if(WIN32)
   set(VRX_INSTALL_SIMULATOR_DIR simulator)
   set(VRX_INSTALL_CAPTURE_DIR capture)
   set(VRX_INSTALL_JAR_DIR .)
+  set(VRX_INSTALL_VRXCTL_JAR_DIR .)
   set(VRX_INSTALL_LAUNCHER_DIR .)
   set(VRX_INSTALL_DATA_DIR .)
   set(VRX_INSTALL_DOC_DIR .)
@@ -48,7 +49,9 @@ else()
   set(VRX_INSTALL_BRIDGE_DIR ${CMAKE_INSTALL_LIBDIR})
   set(VRX_INSTALL_SIMULATOR_DIR ${CMAKE_INSTALL_LIBDIR}/vrxbridge/simulator)
   set(VRX_INSTALL_CAPTURE_DIR ${CMAKE_INSTALL_LIBDIR}/vrxbridge/capture)
+  # vrxhost.jar is a library for applications; vrxctl.jar belongs to vrxctl alone.
   set(VRX_INSTALL_JAR_DIR ${CMAKE_INSTALL_DATADIR}/java)
+  set(VRX_INSTALL_VRXCTL_JAR_DIR ${CMAKE_INSTALL_DATADIR}/vrxbridge)
   set(VRX_INSTALL_LAUNCHER_DIR ${CMAKE_INSTALL_BINDIR})
   set(VRX_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vrxbridge)
   set(VRX_INSTALL_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
@@ -69,6 +72,7 @@ install(TARGETS vrxcapture
   LIBRARY DESTINATION ${VRX_INSTALL_CAPTURE_DIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} EXCLUDE_FROM_ALL)
 install_jar(vrxhost DESTINATION ${VRX_INSTALL_JAR_DIR})
+install_jar(vrxctl_jar DESTINATION ${VRX_INSTALL_VRXCTL_JAR_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulator/scenarios/ DESTINATION ${VRX_INSTALL_DATA_DIR}/scenarios
   FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${VRX_INSTALL_DOC_DIR})
@@ -125,7 +129,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "default-jre-headless | java17-runtime-headless")
   set(CPACK_PACKAGE_DESCRIPTION "The bridge library that the Java RAID-management application loads,
 the simulated storage-management engine with its scenarios, the host classes
-(vrxhost.jar) and vrxctl.")
+(vrxhost.jar, Java 8) and vrxctl (vrxctl.jar, Java 17).")
 endif()
 # VRX_PACKAGE_FILE is taken before this: CPack leaves CPACK_PACKAGE_FILE_NAME set to the name of the
 # source package.

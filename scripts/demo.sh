@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)" --target vrxbridge vrxsim vrxhost
+cmake --build --preset dev -j "$(nproc)" --target vrxctl_ready
 vrxctl=build/dev/vrxctl
 for command in status sysinfo controllers devices arrays enclosures; do
   echo "\$ vrxctl $command"

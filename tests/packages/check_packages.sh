@@ -54,6 +54,15 @@ expect_javadoc() {
   done
 }
 
+# The host classes load on Java 8: every class of vrxhost.jar has class file version 52 or lower.
+expect_java8_classes() {
+  local jar=$1 class major
+  for class in $(unzip -Z1 "$jar" '*.class'); do
+    major=$(unzip -p "$jar" "$class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
+    [ "$major" -le 52 ] || { echo "$class has class file version $major, above Java 8's 52"; return 1; }
+  done
+}
+
 # --- Windows zips -----------------------------------------------------------------------------
 
 zip_contents() {
@@ -66,7 +75,7 @@ zip_contents() {
   fi
   {
     printf '%s\n' vrxbridge.dll simulator/vrxeng32.dll simulator/README.md register-simulator.reg \
-      capture/vrxeng32.dll capture/README.md capture-engine.reg vrxhost.jar vrxctl.cmd INSTALL.txt
+      capture/vrxeng32.dll capture/README.md capture-engine.reg vrxhost.jar vrxctl.jar vrxctl.cmd INSTALL.txt
     shared_files
   } >"$work/expected"
   sed -n "s|^$top/||p" "$work/listing" | grep -v -e '/$' -e '^javadoc/' >"$work/packaged"
@@ -117,7 +126,7 @@ zip_vrxctl_cmd() {
   (cd "$work" && JAVA_HOME=$(windows_path "$work/jdk") "${wine_run[@]}" cmd /c "$folder\\vrxctl.cmd" devices "two words") \
     >"$work/out" 2>"$work/err"
   status=$?
-  expected="java \"-Dvrx.bridge=$folder\\vrxbridge.dll\" \"-Dvrxctl.version=$version\" -cp \"$folder\\vrxhost.jar\" com.qel.sysmgt.raidmgr.vrxctl.Vrxctl devices \"two words\""
+  expected="java \"-Dvrx.bridge=$folder\\vrxbridge.dll\" \"-Dvrxctl.version=$version\" -cp \"$folder\\vrxctl.jar;$folder\\vrxhost.jar\" com.qel.sysmgt.raidmgr.vrxctl.Vrxctl devices \"two words\""
   [ "$status" -eq 7 ] && [ "$(tr -d '\r' <"$work/out")" = "$expected" ] && return
   echo "exit status $status, wanted 7"; echo "--- wanted"; echo "$expected"
   echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
@@ -135,6 +144,7 @@ check_zip() {
     return
   fi
   check "$name exports" zip_exports
+  check "$name vrxhost.jar for Java 8" expect_java8_classes "$unpacked/vrxhost.jar"
   check "$name version resources" zip_version_resources
   check "$name start-up suite under wine" zip_startup_under_wine
   check "$name vrxctl.cmd" zip_vrxctl_cmd
@@ -148,7 +158,7 @@ deb_contents() {
   {
     printf '%s\n' usr/bin/vrxctl usr/lib/libvrxbridge.so "usr/lib/libvrxbridge.so.${version%%.*}" \
       "usr/lib/libvrxbridge.so.$version" usr/lib/vrxbridge/simulator/vrxeng32.dll \
-      usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxsim.reg \
+      usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxctl.jar usr/share/vrxbridge/vrxsim.reg \
       "$doc/simulator/README.md" "$doc/capture/README.md"
     shared_files | sed -e "s|^scenarios/|usr/share/vrxbridge/scenarios/|" -e "t" -e "s|^|$doc/|"
   } >"$work/expected"
@@ -208,6 +218,7 @@ check_deb() {
     failures=$((failures + 1))
     return
   fi
+  check "$name vrxhost.jar for Java 8" expect_java8_classes "$root/usr/share/java/vrxhost.jar"
   check "$name vrxctl --version" deb_vrxctl_version
   check "$name vrxctl devices on the installed simulator" deb_vrxctl_devices
 }
