@@ -11,6 +11,7 @@
 #include "engine_connection.h"
 #include "engine_status.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "raid_request.h"
 #include "trace.h"
 
@@ -307,15 +308,18 @@ jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArr
 
 JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateArray(
     JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    const NativeCallLock lock;
     return CreateArray(env, self, params, names);
 }
 
 JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateRaid10(
     JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    const NativeCallLock lock;
     return CreateNested(env, self, params, names, kRaid10);
 }
 
 JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCreateRaid50(
     JNIEnv* env, jobject self, jlongArray params, jobjectArray names) noexcept {
+    const NativeCallLock lock;
     return CreateNested(env, self, params, names, kRaid50);
 }

@@ -8,6 +8,7 @@
 #include "engine_connection.h"
 #include "engine_status.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "raid_request.h"
 #include "trace.h"
 
@@ -70,6 +71,7 @@ private:
 // params: 0 the array, 1 a value sent first, 2 the RAID level, 3 n, then the n disk tags.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nExpandArray(JNIEnv* env, jobject self,
                                                                                        jlongArray params) noexcept {
+    const NativeCallLock lock;
     constexpr const char* kMethod = "JNI.nExpandArray()";
     constexpr const char* kCopyFailure = "JNI.nExpandArray(): Caught exception...GetLongArrayRegion.";
     RequestHead<4> head;
@@ -98,6 +100,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nExpan
 // taken before the array is deleted.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeleteArray(JNIEnv*, jobject,
                                                                                        jint tag) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     EngineStatus status = eng.SendForTags(MSG_ID_COMPONENTS, static_cast<EngineTag>(tag));
     if (status != 0) return StatusResult(status);
@@ -118,6 +121,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDelet
 // spares: 0 the count c, then c disk tags; each becomes a hot spare object of its own.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAssignGlobalSpares(
     JNIEnv* env, jobject self, jint tag, jlongArray spares) noexcept {
+    const NativeCallLock lock;
     SpareList list(env, self, spares, "JNI.nAssignGlobalSpares()",
                    "JNI.nAssignGlobalSpares(): Caught exception...GetLongArrayRegion.");
     if (!list.Take()) return kSparesUnreadable;
@@ -141,6 +145,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAssig
 // Every delete is tried; the last failing status wins, and then no commit is sent.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRemoveGlobalSpares(
     JNIEnv* env, jobject self, jint, jlongArray spares) noexcept {
+    const NativeCallLock lock;
     SpareList list(env, self, spares, "JNI.nRemoveGlobalSpares()",
                    "JNI.nRemoveGlobalSpares(): Caught exception...GetLongArrayRegion.");
     if (!list.Take()) return kSparesUnreadable;
@@ -159,6 +164,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRemov
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetArrayCache(JNIEnv* env, jobject self,
                                                                                          jint tag,
                                                                                          jlongArray flags) noexcept {
+    const NativeCallLock lock;
     constexpr const char* kMethod = "JNI.nSetArrayCache()";
     RequestHead<1> head;
     if (!head.Read(env, self, flags, kMethod, "flags", "JNI.nSetArrayCache(): Caught exception...GetLongArrayRegion."))
@@ -172,6 +178,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAr
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_setVRXName(JNIEnv* env, jobject self,
                                                                                      jint tag, jstring name) noexcept {
+    const NativeCallLock lock;
     if (name == nullptr) {
         RefuseNullArgument(env, self, "JNI.setVRXName()", "name");
         return kNameUnreadable;
@@ -186,6 +193,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCheck
                                                                                                 jobject self, jint,
                                                                                                 jint source,
                                                                                                 jint target) noexcept {
+    const NativeCallLock lock;
     DeviceRecord sourceRecord, targetRecord;
     if (!GetDeviceRecord(static_cast<EngineTag>(source), sourceRecord)) {
         Trace(env, self, "JNI.nCheckRaid1Components(): Call to get source drive info failed");
@@ -208,6 +216,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCheck
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nValidateContainer(JNIEnv*, jobject,
                                                                                                  jint tag) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     return eng.Send(MSG_GET_INFO, static_cast<EngineTag>(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }
@@ -216,6 +225,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nV
 JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRAIDComponents(JNIEnv* env,
                                                                                                    jobject self,
                                                                                                    jint tag) noexcept {
+    const NativeCallLock lock;
     std::array<jlong, kMaxComponents> components{};
     jsize count = 0;
     eng.Reset();
@@ -236,5 +246,6 @@ JNIEXPORT jlongArray JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_
 JNIEXPORT jstring JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetOSNameForArray(JNIEnv* env, jobject,
                                                                                                 jint, jint, jint,
                                                                                                 jint) noexcept {
+    const NativeCallLock lock;
     return env->NewStringUTF("<Unknown>");
 }

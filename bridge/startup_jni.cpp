@@ -5,6 +5,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_connection.h"
 #include "engine_loader.h"
+#include "native_call_lock.h"
 #include "trace.h"
 
 using namespace vrx;
@@ -32,6 +33,7 @@ constexpr uint16_t kConnectArgument = 1;
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nInit(JNIEnv* env, jobject self,
                                                                                 jboolean trace) noexcept {
+    const NativeCallLock lock;
     const std::unique_ptr<char[]> path(new (std::nothrow) char[kEnginePathRoom]());
     if (!path) {
         Trace(env, self, "Malloc failed in nInit");
@@ -44,6 +46,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nInit(
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nConnect(JNIEnv* env,
                                                                                        jobject self) noexcept {
+    const NativeCallLock lock;
     EngineStatus status = eng.Open();
     if (status != 0) {
         TraceToLogFormat(env, self, true, "Cannot connect to Enjine: eng.Open failed, rtn = 0x%x", status);
@@ -66,6 +69,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nC
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDisconnect(JNIEnv*, jobject) noexcept {
+    const NativeCallLock lock;
     eng.Disconnect();
     eng.Close();
     return 0;

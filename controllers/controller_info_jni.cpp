@@ -7,6 +7,7 @@
 #include "controller_queries.h"
 #include "controller_record.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "plain_message.h"
 #include "trace.h"
 
@@ -233,6 +234,7 @@ bool IsAlarmOn(JNIEnv* env, jobject self, EngineTag tag) {
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetHbaInfo(JNIEnv* env, jobject self,
                                                                                           jint tag) noexcept {
+    const NativeCallLock lock;
     const auto hbaTag = static_cast<EngineTag>(tag);
     MemoryBanks banks{};
     const bool banksGiven = QueryMemoryBanks(hbaTag, banks);

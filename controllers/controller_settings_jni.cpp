@@ -7,6 +7,7 @@
 #include "controller_queries.h"
 #include "controller_record.h"
 #include "engine_status.h"
+#include "native_call_lock.h"
 #include "plain_message.h"
 #include "trace.h"
 
@@ -33,16 +34,19 @@ EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmOnOff(JNIEnv*, jobject, jint tag,
                                                                                       jint on) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendPlain(LowByte(on) == 1 ? MSG_SET_ALARM_ON : MSG_SET_ALARM_OFF, tag));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetAlarmStatus(JNIEnv* env, jobject self,
                                                                                               jint tag) noexcept {
+    const NativeCallLock lock;
     return IsAlarmOn(env, self, tag) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsAlarmEnabled(JNIEnv* env, jobject self,
                                                                                               jint tag) noexcept {
+    const NativeCallLock lock;
     return IsAlarmEnabled(env, self, tag) ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -50,6 +54,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
                                                                                               jint tag,
                                                                                               jint enable) noexcept {
+    const NativeCallLock lock;
     const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
     std::array<uint8_t, kEngineBufferRoom> record{};  // room for a whole reply
@@ -64,6 +69,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarm
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
                                                                                             jint tag,
                                                                                             jint on) noexcept {
+    const NativeCallLock lock;
     const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) {
         TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO failed...status is: %d, HBA Tag is: %d",
@@ -80,12 +86,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
 
 JNIEXPORT jboolean JNICALL
 Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIsForcedWriteThruCacheEnabled(JNIEnv*, jobject, jint tag) noexcept {
+    const NativeCallLock lock;
     if (SendPlain(MSG_GET_BATTERY_INFO, tag) != 0) return JNI_FALSE;
     return (eng.ReplyInPlace().U8(battery::kFlags) & battery::kForcedWriteThrough) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRate(JNIEnv* env, jobject self, jint tag,
                                                                                    jint rate) noexcept {
+    const NativeCallLock lock;
     TraceFormat(env, self, "nSetRate(): Inserting rblsFrequency of: %d, rbldAmount: %d", rate, 0);
     eng.Reset();
     eng.Insert16(static_cast<uint16_t>(rate));
@@ -98,6 +106,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetRa
 // -1 also when the reply ends before the rate: a rate of 0 would read as a real setting.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRate(JNIEnv*, jobject,
                                                                                    jint tag) noexcept {
+    const NativeCallLock lock;
     if (SendPlain(MSG_GET_INFO, tag) != 0 || !eng.HasReplyRecord()) return -1;
     const ByteView record = eng.ReplyInPlace();
     if (record.size() < controller::kRebuildRate + 2) return -1;
@@ -106,6 +115,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetRa
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalibrateBattery(JNIEnv*, jobject, jint tag,
                                                                                             jint mode) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     eng.Insert8(LowByte(mode));
     return StatusResult(eng.Send(MSG_CALIBRATE_BATTERY, tag));
@@ -113,6 +123,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nCalib
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPauseIO(JNIEnv*, jobject, jint tag,
                                                                                        jint) noexcept {
+    const NativeCallLock lock;
     if (SendPlain(MSG_PAUSE_IO, tag) != 0) return JNI_FALSE;
     eng.tags().Rewind();
     return JNI_TRUE;
@@ -120,15 +131,18 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nP
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nResumeIO(JNIEnv*, jobject, jint tag,
                                                                                         jint) noexcept {
+    const NativeCallLock lock;
     return SendPlain(MSG_RESUME_IO, tag) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSaveConfiguration(JNIEnv*, jobject,
                                                                                                  jint) noexcept {
+    const NativeCallLock lock;
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRestoreConfiguration(JNIEnv*, jobject,
                                                                                                     jint) noexcept {
+    const NativeCallLock lock;
     return JNI_TRUE;
 }

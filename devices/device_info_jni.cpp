@@ -6,6 +6,7 @@
 #include "device_record.h"
 #include "device_status_jni.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "pass_through.h"
 #include "trace.h"
 
@@ -155,6 +156,7 @@ void SetParentFields(FieldSetter& fields, const ByteView r) {
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevInfo(JNIEnv* env, jobject self,
                                                                                           jint tag) noexcept {
+    const NativeCallLock lock;
     DeviceRecord record;
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return JNI_FALSE;
     const ByteView r = record.view();

@@ -7,6 +7,7 @@
 #include "device_record.h"
 #include "engine_status.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "pass_through.h"
 #include "plain_message.h"
 #include "trace.h"
@@ -34,11 +35,13 @@ EngineStatus SetDeviceState(jint tag, uint8_t state) {
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nBlinkDrive(JNIEnv*, jobject, jint tag,
                                                                                           jint) noexcept {
+    const NativeCallLock lock;
     return SendPlain(MSG_UPDATE_STATUS, static_cast<EngineTag>(tag)) == 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatDrive(JNIEnv*, jobject, jint tag,
                                                                                        jint) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     eng.Insert16(kFormatBlockSize);
     return StatusResult(eng.Send(MSG_FORMAT_DEVICE, static_cast<EngineTag>(tag)));
@@ -46,6 +49,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nForma
 
 JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFormatProgress(JNIEnv* env, jobject self,
                                                                                            jint tag) noexcept {
+    const NativeCallLock lock;
     // REQUEST SENSE: while the format runs the drive reports a sense key (not ready).
     const EngineStatus status = SendPassThru(tag, kDataIn, 255, {0x03, 0x00, 0x00, 0x00, 0xFF});
     if (status != 0) TraceFormat(env, self, "JNI.nFormatProgress(): Get Progress of format failed, error %.4x", status);
@@ -57,27 +61,32 @@ JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nForm
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nOptimizeDrive(JNIEnv*, jobject, jint tag,
                                                                                              jint) noexcept {
+    const NativeCallLock lock;
     return SetDeviceState(tag, kStateOptimal) == 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nFailDrive(JNIEnv*, jobject, jint tag,
                                                                                          jint) noexcept {
+    const NativeCallLock lock;
     return SetDeviceState(tag, kStateFailed) == 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nEjectMedia(JNIEnv*, jobject, jint tag,
                                                                                           jint) noexcept {
+    const NativeCallLock lock;
     // START STOP UNIT, immediate, load/eject set and start clear.
     return SendPassThru(tag, kDataOut, 0, {0x1B, 0x01, 0x00, 0x00, 0x02}) == 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTestUnitReady(JNIEnv*, jobject,
                                                                                          jint tag) noexcept {
+    const NativeCallLock lock;
     return static_cast<jint>(SendPassThru(tag, kNoData, 0, {}));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeviceSmartInfo(
     JNIEnv* env, jobject, jint tag, jlongArray result) noexcept {
+    const NativeCallLock lock;
     if (result == nullptr) {
         ThrowNullArgument(env, "result");
         return JNI_FALSE;
@@ -94,6 +103,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nD
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevCapacity(JNIEnv* env, jobject self,
                                                                                           jint tag) noexcept {
+    const NativeCallLock lock;
     if (SendPlain(MSG_UPDATE_STATUS, static_cast<EngineTag>(tag)) != 0) return 0;
     DeviceRecord record;
     if (!GetDeviceRecord(static_cast<EngineTag>(tag), record)) return 0;
@@ -106,6 +116,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDe
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCacheSettings(
     JNIEnv* env, jobject self, jint tag, jlongArray settings) noexcept {
+    const NativeCallLock lock;
     if (settings == nullptr) {
         ThrowNullArgument(env, "settings");
         return kSettingsUnreadable;

@@ -7,6 +7,7 @@
 #include "engine_connection.h"
 #include "engine_loader.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "system_info.h"
 #include "trace.h"
 
@@ -73,6 +74,7 @@ bool AskSystem(JNIEnv* env, jobject self, uint32_t message, const char* messageN
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdPhysicals(JNIEnv* env, jobject self,
                                                                                            jint tag, jboolean all,
                                                                                            jboolean rescan) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     if (rescan && tag == 0) {
         Trace(env, self, "JNI.nIdPhysicals(): Doing Rescan...");
@@ -93,6 +95,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdLogicals(JNIEnv* env, jobject self,
                                                                                           jint tag) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     const EngineStatus status = eng.SendForTags(MSG_ID_LOGICALS, tag);
     if (status != 0) {
@@ -104,6 +107,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nIdComponents(JNIEnv* env, jobject self,
                                                                                             jint tag) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     const EngineStatus status = eng.SendForTags(MSG_ID_COMPONENTS, tag);
     if (status != 0) {
@@ -115,6 +119,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetSysInfo(JNIEnv* env,
                                                                                           jobject self) noexcept {
+    const NativeCallLock lock;
     char driverVersion[10] = {};
     if (!AskSystem(env, self, MSG_GET_DRIVER_SIG, "MSG_GET_DRIVER_SIG")) return JNI_FALSE;
     ExtractVersionText(driverVersion);

@@ -5,6 +5,7 @@
 
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_status.h"
+#include "native_call_lock.h"
 #include "pass_through.h"
 #include "ses_info.h"
 
@@ -41,6 +42,7 @@ EngineStatus SendItemCommand(jint tag, uint8_t command, jint item, jint value) {
 
 JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSESIdentifySlot(JNIEnv*, jobject, jint tag,
                                                                                            jint slot, jint) noexcept {
+    const NativeCallLock lock;
     SesInfo ses;
     const auto engineTag = static_cast<EngineTag>(tag);
     if (ses.Load(engineTag) != 0) return;
@@ -61,12 +63,14 @@ JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSESId
 JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTEIdentifySlot(JNIEnv*, jobject, jint tag,
                                                                                              jint slot,
                                                                                              jboolean on) noexcept {
+    const NativeCallLock lock;
     SendItemCommand(tag, kPerformSlotOperation, slot, on ? kSlotIdentify : 0);
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTEChangeSlotStatus(JNIEnv*, jobject,
                                                                                                  jint tag, jint slot,
                                                                                                  jboolean on) noexcept {
+    const NativeCallLock lock;
     const EngineStatus status =
         SendItemCommand(tag, kPerformSlotOperation, slot, on ? kSlotInsertReady : kSlotRemoveReady);
     return status == 0 ? 1 : static_cast<jint>(status);
@@ -75,16 +79,19 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTE
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nActivatePowerSupply(JNIEnv*, jobject,
                                                                                                jint tag, jint supply,
                                                                                                jint state) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendItemCommand(tag, kActivatePowerSupply, supply, state));
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetSafteFanSpeed(JNIEnv*, jobject, jint tag,
                                                                                             jint fan,
                                                                                             jint speed) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendItemCommand(tag, kSetFanSpeed, fan, speed));
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetSafteAlarmState(JNIEnv*, jobject,
                                                                                               jint tag, jint) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendSafteCommand(tag, kFlagsLength, kFlagsLength, kSendGlobalFlags, 0, 0));
 }

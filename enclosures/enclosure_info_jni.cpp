@@ -7,6 +7,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "safte_status.h"
 #include "ses_info.h"
 #include "trace.h"
@@ -326,6 +327,7 @@ bool GetSesInfo(JNIEnv* env, jobject self, const NewInfo& encInfo, SesInfo& ses,
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetEncInfo(JNIEnv* env, jobject self,
                                                                                           jint tag,
                                                                                           jboolean isSafte) noexcept {
+    const NativeCallLock lock;
     SesInfo ses;
     const NewInfo encInfo = MakeInfoObject(env, kEncInfoClass);
     if (!encInfo.procClass) {

@@ -6,6 +6,7 @@
 #include "engine_connection.h"
 #include "jni_support.h"
 #include "log_page.h"
+#include "native_call_lock.h"
 
 using namespace vrx;
 
@@ -69,6 +70,7 @@ void DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& 
 JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nReadLog(JNIEnv* env, jobject self, jint tag,
                                                                                     jlong position, jint,
                                                                                     jint) noexcept {
+    const NativeCallLock lock;
     const auto controller = static_cast<EngineTag>(tag);
     uint32_t cursor = static_cast<uint32_t>(position);
     ReadState state;

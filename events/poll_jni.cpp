@@ -6,6 +6,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "task_events.h"
 #include "trace.h"
 
@@ -89,6 +90,7 @@ jint PollPass(JNIEnv* env, jobject self) {
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPollEngine(JNIEnv* env, jobject self,
                                                                                       jint tag) noexcept {
+    const NativeCallLock lock;
     eng.Reset();
     EngineStatus status = eng.SendForTags(MSG_ID_LOGICALS, static_cast<EngineTag>(tag));
     if (status != 0) return static_cast<jint>(status);

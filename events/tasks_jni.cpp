@@ -5,6 +5,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "engine_connection.h"
 #include "engine_status.h"
+#include "native_call_lock.h"
 #include "plain_message.h"
 
 using namespace vrx;
@@ -25,11 +26,13 @@ uint32_t RebuildMessageFor(const std::array<uint8_t, 4>& statusBytes) {
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nVerify(JNIEnv*, jobject, jint tag,
                                                                                   jboolean ex) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendPlain(ex != JNI_FALSE ? MSG_RAID_VERIFY_EX : MSG_RAID_VERIFY, Array(tag)));
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidRebuild(JNIEnv*, jobject,
                                                                                        jint tag) noexcept {
+    const NativeCallLock lock;
     std::array<uint8_t, 4> statusBytes{};  // a short reply compares against zeros
     const EngineStatus status = SendPlain(MSG_UPDATE_STATUS, Array(tag));
     if (status != 0) return StatusResult(status);
@@ -39,10 +42,12 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRaidR
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAbortTask(JNIEnv*, jobject,
                                                                                          jint tag) noexcept {
+    const NativeCallLock lock;
     return SendPlain(MSG_ABORT_TASK, Array(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTerminateRaidVerify(JNIEnv*, jobject,
                                                                                                jint tag) noexcept {
+    const NativeCallLock lock;
     return StatusResult(SendPlain(MSG_ABORT_TASK, Array(tag)));
 }

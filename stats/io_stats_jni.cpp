@@ -7,6 +7,7 @@
 #include "engine_connection.h"
 #include "io_stats_fields.h"
 #include "jni_support.h"
+#include "native_call_lock.h"
 #include "plain_message.h"
 
 using namespace vrx;
@@ -54,22 +55,26 @@ jboolean GetStats(JNIEnv* env, jint tag, jobject stats, uint32_t message, std::s
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetIoStats(JNIEnv* env, jobject,
                                                                                           jint tag, jint,
                                                                                           jobject stats) noexcept {
+    const NativeCallLock lock;
     return GetStats(env, tag, stats, MSG_GET_DEVICE_IO_STATS, DeviceStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetHBAIoStats(JNIEnv* env, jobject,
                                                                                              jint tag, jint,
                                                                                              jobject stats) noexcept {
+    const NativeCallLock lock;
     return GetStats(env, tag, stats, MSG_GET_HBA_IO_STATS, HbaStatsFields());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearIoStats(JNIEnv*, jobject, jint tag,
                                                                                             jint) noexcept {
+    const NativeCallLock lock;
     return SendPlain(MSG_CLEAR_DEVICE_IO_STATS, Target(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nClearHBAIoStats(JNIEnv*, jobject,
                                                                                                jint tag,
                                                                                                jint) noexcept {
+    const NativeCallLock lock;
     return SendPlain(MSG_CLEAR_HBA_IO_STATS, Target(tag)) == 0 ? JNI_TRUE : JNI_FALSE;
 }

@@ -15,7 +15,9 @@ import java.util.List;
  * it receives (for tests and tools) and then forwards it to the listener, if one is set.
  *
  * <p>This class does not load the bridge: the host calls System.load or System.loadLibrary first.
- * Like the bridge itself it is meant for one thread at a time.
+ * Its lists of what the callbacks received are not synchronized, so an instance is meant for one
+ * thread at a time; the bridge itself serializes its natives, whichever instances and threads call
+ * them.
  *
  * <p>The calls come in this order: {@link #nInit} loads and checks the engine (0 when it is ready),
  * {@link #nConnect} connects to it, then any of the other native methods, and last
