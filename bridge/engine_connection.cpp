@@ -10,8 +10,10 @@ EngineEntry engineEntry = UnboundEngineEntry;
 }  // namespace
 
 EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*, uint32_t) {
-    const int written = std::fprintf(stderr, "VRX_Engine called before initialized");
-    return static_cast<EngineStatus>(written);
+    static constexpr char kText[] = "VRX_Engine called before initialized";
+    std::fprintf(stderr, "%s\n", kText);
+    // The status is the length of the text, 36; the line end is not counted.
+    return static_cast<EngineStatus>(sizeof kText - 1);
 }
 
 EngineEntry BoundEngineEntry() { return engineEntry; }

@@ -13,7 +13,8 @@ namespace vrx {
 // The function that Send calls: the unbound entry until the engine library has been bound.
 EngineEntry BoundEngineEntry();
 void BindEngineEntry(EngineEntry entry);
-// Writes "VRX_Engine called before initialized" to standard error; answers the count written.
+// Writes the line "VRX_Engine called before initialized" to standard error; answers the length of
+// its text, 36.
 EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, EngineBuffer*, EngineBuffer*, uint32_t);
 
 class EngineConnection {

@@ -74,7 +74,7 @@ uint32_t TimeOfDateText(std::string_view text) {
 }
 
 void SesCorruptReport(int code) {
-    std::fprintf(stderr, "vrxenjin ERROR: SES info corrupt at %08x, %d.", static_cast<unsigned>(BuildTime()), code);
+    std::fprintf(stderr, "vrxenjin ERROR: SES info corrupt at %08x, %d.\n", static_cast<unsigned>(BuildTime()), code);
     std::fflush(stderr);
 }
 

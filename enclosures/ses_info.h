@@ -23,7 +23,7 @@ uint32_t BuildTime();
 // The local time of a date text in the C library's form "Www Mmm dd hh:mm:ss yyyy" (24 characters).
 uint32_t TimeOfDateText(std::string_view text);
 
-// "vrxenjin ERROR: SES info corrupt at %08x, %d." on the standard error stream, without a line end.
+// The line "vrxenjin ERROR: SES info corrupt at %08x, %d." on the standard error stream.
 void SesCorruptReport(int code);
 
 inline constexpr uint8_t kSesDeviceElement = 1, kSesPowerSupplyElement = 2, kSesCoolingElement = 3,

@@ -9,7 +9,7 @@ TEST(BeforeInitTest, ConnectReachesTheUnboundEntry) {
     Proc proc;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(proc.Connect());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VRX_Engine called before initialized");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VRX_Engine called before initialized\n");
     const auto lines = proc.LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, "Cannot connect to Engine: eng.Connect failed, rtn = 0x24");

@@ -268,7 +268,7 @@ TEST(UnboundEngineTest, ReportsOnStandardErrorAndAnswers36) {
     EngineConnection connection(1024, 1024);
     testing::internal::CaptureStderr();
     EXPECT_EQ(connection.Send(MSG_CONNECT, 0), 36u);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VRX_Engine called before initialized");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "VRX_Engine called before initialized\n");
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(SesInfoTest, TheDiagnosticLineNamesTheBuildTimeAndTheCode) {
     ::testing::internal::CaptureStderr();
     SesCorruptReport(541);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "vrxenjin ERROR: SES info corrupt at %08x, 541.", BuildTime());
+    std::snprintf(expected, sizeof expected, "vrxenjin ERROR: SES info corrupt at %08x, 541.\n", BuildTime());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
 }
 
