@@ -56,8 +56,8 @@ void SetIdentity(FieldSetter& fields, const ByteView r, uint8_t channelCount) {
     fields.Byte("hostBusType", static_cast<jbyte>(r.U8(kHostBusType)));
     fields.Boolean("manualJbodMode", features & kManualJbod);
     fields.Boolean("isATA", ChannelDescriptor(r, 0).U16(channel::kFlags) & channel::kAta);
-    // The feature bit says the controller has no alarm.
-    if ((features & kNoAlarm) == 0) fields.Boolean("hasAlarm", true);
+    // The feature bit says the controller has no alarm; without it the field keeps its constructor's value.
+    if (features & kNoAlarm) fields.Boolean("hasAlarm", false);
 }
 
 void SetHostBus(FieldSetter& fields, const ByteView r) {

@@ -29,8 +29,12 @@ public class HbaInfo extends InfoRecord {
     public boolean manualJbodMode;
     /** True when the first channel is an ATA channel. */
     public boolean isATA;
-    /** Set to false when the controller reports that it has no alarm; otherwise the constructor's. */
-    public boolean hasAlarm;
+    /**
+     * True when the controller has an audible alarm. It starts true because the bridge only ever
+     * clears it: the controller record has a bit for "no alarm" and none for "an alarm", so the
+     * bridge sets false when that bit is set and leaves the field as constructed otherwise.
+     */
+    public boolean hasAlarm = true;
     /** The controller's I/O address. */
     public int ioAddress;
     /** The host bus, e.g. "PCI" or "PCI-X, 64". */
