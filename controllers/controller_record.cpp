@@ -72,7 +72,11 @@ uint32_t IoAddress(ByteView record) {
     }
 }
 
-MemoryBanks FallbackMemoryBanks(ByteView record) { return {record.U8(controller::kMemoryBankByte), 0, 0, 0}; }
+MemoryBanks FallbackMemoryBanks(ByteView record) {
+    MemoryBanks banks;
+    banks.fill(record.U8(controller::kMemoryBankByte));
+    return banks;
+}
 
 bool HasEccMemory(const MemoryBanks& banks) {
     bool anyBank = false;

@@ -97,8 +97,8 @@ HostBus DescribeHostBus(uint8_t descriptor, uint8_t hostBusType);
 // ISA: u16 at 104; EISA: the low 16 bits of the u32 at 102; otherwise the whole u32 at 102.
 uint32_t IoAddress(ByteView record);
 
-// Bank values when MSG_GET_MEMORY_BANKS fails: the record's memory bank byte for bank 0; the record
-// documents no byte for banks 1..3, which are reported empty.
+// Bank values when MSG_GET_MEMORY_BANKS fails: the record's one memory bank byte, for each of the
+// four banks.
 MemoryBanks FallbackMemoryBanks(ByteView record);
 
 // True when at least one bank is nonzero and every nonzero bank has bit 7 set.

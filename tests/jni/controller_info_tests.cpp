@@ -150,9 +150,8 @@ TEST_F(HbaInfoTest, TheOlderEisaControllerFallsBackWhereItLacksAnswers) {
     EXPECT_TRUE(hba.Bool("irqLevel"));
     EXPECT_FALSE(hba.Bool("hasAlarm"));
     EXPECT_FALSE(hba.Bool("dma"));
-    // Bank 0 from the record's bank byte, 10h, which has no ECC bit.
-    EXPECT_EQ(hba.Int("memBank0"), 0x10);
-    EXPECT_EQ(hba.Int("memBank1"), 0);
+    // Every bank from the record's bank byte, 10h, which has no ECC bit.
+    for (const char* bank : {"memBank0", "memBank1", "memBank2", "memBank3"}) EXPECT_EQ(hba.Int(bank), 0x10) << bank;
     EXPECT_FALSE(hba.Bool("ECC_memory"));
     EXPECT_EQ(hba.Long("currTemperature"), 0);
     EXPECT_EQ(hba.Str("serialNumber"), "VS21B0000417");
@@ -272,11 +271,11 @@ TEST_F(HbaInfoTest, ChannelCountsAndTermination) {
 }
 
 TEST_F(HbaInfoTest, OptionalMessagesThatFailLeaveTheirFieldsAlone) {
-    // Memory banks: bank 0 from the record's byte 134.
+    // Memory banks: each bank from the record's byte 134.
     sim().AddFault("message=246 count=1");
     ASSERT_TRUE(GetHbaInfo(kPciX));
-    EXPECT_EQ(StoredHba().Int("memBank0"), 0x80);
-    EXPECT_EQ(StoredHba().Int("memBank1"), 0);
+    for (const char* bank : {"memBank0", "memBank1", "memBank2", "memBank3"})
+        EXPECT_EQ(StoredHba().Int(bank), 0x80) << bank;
 
     sim().AddFault("message=224 count=1");
     ASSERT_TRUE(GetHbaInfo(kPciX));

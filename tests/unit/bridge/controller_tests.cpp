@@ -96,9 +96,10 @@ TEST(ControllerRecordTest, EccNeedsBitSevenInEveryNonzeroBank) {
         EXPECT_EQ(HasEccMemory(c.banks), c.ecc) << c.banks[0] << " " << c.banks[1] << " " << c.banks[2];
 }
 
-TEST(ControllerRecordTest, FallbackBanksTakeByte134ForBankZeroOnly) {
+// Bytes 135..137 are not the other banks' values: byte 134 serves for all four.
+TEST(ControllerRecordTest, FallbackBanksTakeByte134ForEachBank) {
     const Record record = RecordWith({{134, 0x88}, {135, 0x81}, {136, 0x82}, {137, 0x83}});
-    EXPECT_EQ(FallbackMemoryBanks(ByteView(record)), (MemoryBanks{0x88, 0, 0, 0}));
+    EXPECT_EQ(FallbackMemoryBanks(ByteView(record)), (MemoryBanks{0x88, 0x88, 0x88, 0x88}));
 }
 
 TEST(TerminationStateTest, MasksAtTheBitOfTheChannelCount) {
