@@ -18,15 +18,15 @@ namespace {
 // "Flag" arguments are tested on their low 8 bits.
 uint8_t LowByte(jint value) { return static_cast<uint8_t>(value & 0xFF); }
 
-// Sets or clears `bits` of one byte of a settings record.
-void ChangeBits(uint8_t* record, uint32_t length, size_t offset, uint8_t bits, bool set) {
-    if (offset >= length) return;
+// Writes back the first `length` bytes of the settings record the engine answered, with `bits` of
+// byte `offset` set or cleared. The reply holds `length` bytes and more than `offset`.
+EngineStatus WriteBackChanged(EngineTag tag, const ByteView reply, uint32_t length, size_t offset, uint8_t bits,
+                              bool set) {
+    std::array<uint8_t, kEngineBufferRoom> record{};  // room for a whole reply
+    std::copy_n(reply.data(), length, record.data());
     record[offset] = set ? static_cast<uint8_t>(record[offset] | bits) : static_cast<uint8_t>(record[offset] & ~bits);
-}
-
-EngineStatus WriteSettings(EngineTag tag, const uint8_t* record, uint32_t length) {
     eng.Reset();
-    eng.Insert(record, length);
+    eng.Insert(record.data(), length);
     return eng.Send(MSG_SET_NV_INFO, tag);
 }
 
@@ -50,22 +50,22 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nI
     return IsAlarmEnabled(env, self, tag) ? JNI_TRUE : JNI_FALSE;
 }
 
-// The settings record goes back exactly as long as the engine gave it.
+// The settings record goes back exactly as long as the engine gave it. A reply that ends before the
+// alarm byte is not written back: the alarm would not change, and the caller would be told it did.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nAlarmEnableDisable(JNIEnv*, jobject,
                                                                                               jint tag,
                                                                                               jint enable) noexcept {
     const NativeCallLock lock;
     const EngineStatus status = SendPlain(MSG_GET_NV_INFO, tag);
     if (status != 0) return StatusResult(status);
-    std::array<uint8_t, kEngineBufferRoom> record{};  // room for a whole reply
     const ByteView reply = eng.ReplyInPlace();
-    const auto length = static_cast<uint32_t>(std::min(reply.size(), record.size()));
-    std::copy_n(reply.data(), length, record.data());
-    ChangeBits(record.data(), length, settings::kAlarm, settings::kAlarmDisabled, LowByte(enable) == 0);
-    return StatusResult(WriteSettings(tag, record.data(), length));
+    if (reply.size() <= settings::kAlarm) return kBridgeFailureResult;
+    return StatusResult(WriteBackChanged(tag, reply, static_cast<uint32_t>(reply.size()), settings::kAlarm,
+                                         settings::kAlarmDisabled, LowByte(enable) == 0));
 }
 
-// The whole 128-byte record goes back; bytes past a shorter reply go as zeros.
+// The whole 128-byte record goes back. A shorter reply is not written back: the write would clear
+// every byte the engine did not send.
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAdvisoryOnOff(JNIEnv* env, jobject self,
                                                                                             jint tag,
                                                                                             jint on) noexcept {
@@ -77,11 +77,14 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetAd
         // The failed read's status goes back whole, bit 31 included.
         return static_cast<jint>(status);
     }
-    std::array<uint8_t, settings::kRecordSize> record{};
     const ByteView reply = eng.ReplyInPlace();
-    std::copy_n(reply.data(), std::min<size_t>(reply.size(), record.size()), record.data());
-    ChangeBits(record.data(), settings::kRecordSize, settings::kAdvisory, settings::kAdvisoryOn, LowByte(on) != 0);
-    return StatusResult(WriteSettings(tag, record.data(), settings::kRecordSize));
+    if (reply.size() < settings::kRecordSize) {
+        TraceFormat(env, self, "nSetAdvisoryOnOff(): MSG_GET_NV_INFO reply too short...length is: %d, HBA Tag is: %d",
+                    static_cast<int>(reply.size()), static_cast<int>(tag));
+        return kBridgeFailureResult;
+    }
+    return StatusResult(WriteBackChanged(tag, reply, settings::kRecordSize, settings::kAdvisory, settings::kAdvisoryOn,
+                                         LowByte(on) != 0));
 }
 
 JNIEXPORT jboolean JNICALL

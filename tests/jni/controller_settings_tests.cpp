@@ -141,13 +141,47 @@ TEST_F(ControllerSettingsTest, AdvisoryWritesBackExactly128Bytes) {
     EXPECT_EQ(SentCalls(msg::kSetNvInfo), (std::vector<Sent>{{msg::kSetNvInfo, kPciX, on}}));
     EXPECT_EQ(Settings(kPciX), on);
 
-    // A shorter reply goes back as 128 bytes, zeros past its end whatever the buffer held before.
-    ASSERT_TRUE(GetHbaInfo(kPciX));
+    // A longer reply: its first 128 bytes go back.
     sim().ClearLog();
-    sim().RawReply(msg::kGetNvInfo, kPciX, RecordBytes(20).U8(0, 0x11).bytes());
+    sim().RawReply(msg::kGetNvInfo, kPciX, RecordBytes(130).U8(0, 0x11).U8(129, 0x22).bytes());
     EXPECT_EQ(IntCall("nSetAdvisoryOnOff", kPciX, 1), 0);
     EXPECT_EQ(SentCalls(msg::kSetNvInfo),
               (std::vector<Sent>{{msg::kSetNvInfo, kPciX, RecordBytes(128).U8(0, 0x11).U8(51, 0x18).bytes()}}));
+}
+
+// A reply that lacks the bytes a change must make or write back is not written back, and the caller
+// is told the change failed, with the bridge's own failure (0x7FFFFFFF: never 0, whatever bit 31).
+TEST_F(ControllerSettingsTest, AReplyTooShortForTheChangeWritesNothing) {
+    const Bytes before = Settings(kPciX);
+    struct Case {
+        const char* method;
+        size_t length;
+        std::vector<std::string> traces;
+    } cases[] = {
+        {"nAlarmEnableDisable", 0, {}},
+        {"nAlarmEnableDisable", 49, {}},  // ends before the alarm byte
+        {"nSetAdvisoryOnOff",
+         20,
+         {"nSetAdvisoryOnOff(): MSG_GET_NV_INFO reply too short...length is: 20, HBA Tag is: 256"}},
+        {"nSetAdvisoryOnOff",
+         127,
+         {"nSetAdvisoryOnOff(): MSG_GET_NV_INFO reply too short...length is: 127, HBA Tag is: 256"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.length));
+        proc().ClearRecords();
+        sim().ClearLog();
+        sim().RawReply(msg::kGetNvInfo, kPciX, RecordBytes(c.length).bytes());
+        EXPECT_EQ(IntCall(c.method, kPciX, 1), 0x7FFFFFFF);
+        EXPECT_EQ(Messages(), (std::vector<uint32_t>{msg::kGetNvInfo}));
+        EXPECT_EQ(proc().Traces(), c.traces);
+    }
+    EXPECT_EQ(Settings(kPciX), before);
+    // The alarm byte is all the alarm change needs.
+    sim().RawReply(msg::kGetNvInfo, kPciX, RecordBytes(50).bytes());
+    IntCall("nAlarmEnableDisable", kPciX, 0);
+    EXPECT_EQ(SentCalls(msg::kSetNvInfo),
+              (std::vector<Sent>{{msg::kSetNvInfo, kPciX, RecordBytes(50).U8(49, 0x02).bytes()}}));
 }
 
 TEST_F(ControllerSettingsTest, AFailedSettingsReadWritesNothing) {
