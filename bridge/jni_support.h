@@ -92,6 +92,10 @@ private:
 
 inline bool ExceptionPending(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
 
+// What nPollEngine and nReadLog answer when they end with a Java exception left pending for their
+// caller (a callback's own, or a failed lookup's); the Java caller meets the exception, not the value.
+inline constexpr jint kPendingExceptionResult = 0;
+
 // Reports a pending exception on the standard error stream and clears it; true when there was one.
 bool DescribeAndClearException(JNIEnv* env);
 

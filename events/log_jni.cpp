@@ -43,13 +43,14 @@ void Report(const char* text) {
     std::fflush(stdout);
 }
 
-// Hands one record to newJniRawEvent. A record that cannot be delivered is reported and given up,
-// its exception described and cleared; the read goes on. So is an exception the callback raises,
-// so that the next record's JNI calls are made with none pending.
-void DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& record) {
+// Hands one record to newJniRawEvent; false when the callback raised an exception, which is left
+// pending for the caller: the read then makes no further JNI call. A record that cannot be
+// delivered is reported, its exception described and cleared, and given up; the read goes on.
+bool DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& record) {
     const auto giveUp = [env](const char* text) {
         Report(text);
         DescribeAndClearException(env);
+        return true;
     };
     RawEventBytes storage;
     const std::span<const uint8_t> bytes = BuildRawEvent(tag, record, storage);
@@ -62,7 +63,15 @@ void DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& 
     const jmethodID callback = cls ? env->GetMethodID(cls.get(), "newJniRawEvent", "([B)V") : nullptr;
     if (callback == nullptr) return giveUp("Caught exception: GetMethodID - newJniEvent.\n");
     env->CallVoidMethod(self, callback, array.get());
-    DescribeAndClearException(env);
+    return !ExceptionPending(env);
+}
+
+// The end of a read: the buffers released, then MSG_READ_LOG_DONE through the connection's buffers.
+jlong EndRead(LogBuffers& buffers, EngineTag tag, jlong result) {
+    buffers = {};
+    eng.Reset();
+    eng.Send(MSG_READ_LOG_DONE, tag);
+    return result;
 }
 
 }  // namespace
@@ -84,11 +93,11 @@ JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nRead
         if (page.recordAreaLength() == 0) return 0;
         cursor += page.usedLength();
         if (page.usedLength() == 0) return position;
-        DeliverRecords(page, state, [&](const LogRecord& record) { DeliverRawEvent(env, self, controller, record); });
+        const bool delivered = DeliverRecords(
+            page, state, [&](const LogRecord& record) { return DeliverRawEvent(env, self, controller, record); });
+        // The application's exception ends the read and stays pending for the caller.
+        if (!delivered) return EndRead(buffers, controller, kPendingExceptionResult);
         position += page.usedLength();
     }
-    buffers = {};
-    eng.Reset();
-    eng.Send(MSG_READ_LOG_DONE, controller);
-    return position;
+    return EndRead(buffers, controller, position);
 }

@@ -77,22 +77,25 @@ struct ReadState {
 
 // Goes through the page's records as the reader delivers them: until the counted bytes reach U or a
 // malformed record stops the read; the end marker lowers state.stop; deliver(record) receives each
-// record to hand to the Java application.
+// record to hand to the Java application and answers whether to go on. False when a delivery
+// answered false: the records after it are left alone.
 template <typename Deliver>
-void DeliverRecords(const LogPage& page, ReadState& state, Deliver deliver) {
+bool DeliverRecords(const LogPage& page, ReadState& state, Deliver deliver) {
     uint32_t passed = 0;
+    bool delivering = true;
     page.ForEachRecord([&](const LogRecord& record) {
         if (!state.go || passed >= page.usedLength()) return false;
         switch (ActionFor(record)) {
             case RecordAction::Malformed: state.go = false; return false;
             case RecordAction::EndMarker: state.stop = record.payload.U32(log_page::kStopOffset); break;
-            case RecordAction::Deliver: deliver(record); break;
+            case RecordAction::Deliver: delivering = deliver(record); break;
             case RecordAction::PassOver:
             case RecordAction::Withhold: break;
         }
         if (record.counts()) passed += record.size();
-        return true;
+        return delivering;
     });
+    return delivering;
 }
 
 // The raw event handed to newJniRawEvent: the tag's low byte, type, category, header byte 2, len,

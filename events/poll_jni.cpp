@@ -14,9 +14,6 @@ using namespace vrx;
 
 namespace {
 
-// What a pass answers when a class or method lookup or a callback fails.
-constexpr jint kPassFailed = 0;
-
 struct PollCallbacks {
     jmethodID updateTask = nullptr;
     jmethodID updateState = nullptr;
@@ -71,17 +68,17 @@ bool Report(JNIEnv* env, jobject self, const PollCallbacks& callbacks, const Pol
     return true;
 }
 
-// One walk over the list the last MSG_ID_LOGICALS loaded: the list's count, or kPassFailed with
-// the Java exception left pending for the caller.
+// One walk over the list the last MSG_ID_LOGICALS loaded: the list's count, or
+// kPendingExceptionResult with the Java exception left pending for the caller.
 jint PollPass(JNIEnv* env, jobject self) {
     PollCallbacks callbacks;
-    if (!FindCallbacks(env, callbacks)) return kPassFailed;
+    if (!FindCallbacks(env, callbacks)) return kPendingExceptionResult;
     TaskStatus status;  // counters 0 and 1 once per pass
     TagList& list = eng.tags();
     for (uint16_t i = 0; i < list.count(); ++i, list.Next()) {
         const EngineTag tag = list.currentTag();
         if (!ReadTaskStatus(tag, status)) continue;
-        if (!Report(env, self, callbacks, MakePollEvent(tag, status))) return kPassFailed;
+        if (!Report(env, self, callbacks, MakePollEvent(tag, status))) return kPendingExceptionResult;
     }
     return list.count();
 }
@@ -96,7 +93,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nPollE
     if (status != 0) return static_cast<jint>(status);
     PollPass(env, self);
     // A pass that ended on a Java error leaves its exception pending: no further pass may run.
-    if (ExceptionPending(env)) return kPassFailed;
+    if (ExceptionPending(env)) return kPendingExceptionResult;
     // Nothing was inserted since the first request.
     status = eng.SendForTags(MSG_ID_LOGICALS, 0);
     if (status != 0) return static_cast<jint>(status);

@@ -7,7 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vrx::ReadState state;
     vrx::RawEventBytes bytes;
     size_t delivered = 0;
-    vrx::DeliverRecords(
-        page, state, [&](const vrx::LogRecord& record) { delivered += vrx::BuildRawEvent(256, record, bytes).size(); });
+    vrx::DeliverRecords(page, state, [&](const vrx::LogRecord& record) {
+        delivered += vrx::BuildRawEvent(256, record, bytes).size();
+        return true;
+    });
     return delivered == static_cast<size_t>(-1);
 }

@@ -145,13 +145,17 @@ TEST_F(LogTest, ManyRecordsDoNotPileUpLocalReferences) {
     EXPECT_EQ(RawEvents().size(), 100u);
 }
 
-TEST_F(LogTest, ACallbackExceptionIsDescribedAndTheReadGoesOn) {
+// The application's exception ends the read at once, as the poll's callbacks' do: no further record
+// or page is handed over, the read is closed, and the exception reaches the caller.
+TEST_F(LogTest, ACallbackExceptionEndsTheReadAndStaysPending) {
     AllowEventCallbacks(1);
     Proc host("vrxtest/ThrowingEventProc");
-    ServePage(kController0, Page({{5, 4}, {6, 4}, {7, 4}, {1, 8}}, 36));
-    EXPECT_EQ(host.Long("nReadLog", "(IJII)J", kController0, jlong{0}, 0, 0), 36);
-    ExpectNoException();
-    EXPECT_EQ(RawEvents(host.get()).size(), 3u);
+    ServePage(kController0, Page({{5, 4}, {6, 4}, {7, 4}, {8, 4}}));  // no end marker: a next page would follow
+    EXPECT_EQ(host.Long("nReadLog", "(IJII)J", kController0, jlong{0}, 0, 0), 0);
+    EXPECT_TRUE(TakeException("java/lang/IllegalStateException"));
+    EXPECT_EQ(RawEvents(host.get()), (std::vector<Bytes>{Raw(0, {5, 4}), Raw(0, {6, 4})}));  // the second threw
+    EXPECT_EQ(Cursors(), (std::vector<Bytes>{Le32(0)}));
+    EXPECT_EQ(DoneCount(), 1u);
 }
 
 TEST_F(LogTest, ReadFailuresReturnThePositionReached) {

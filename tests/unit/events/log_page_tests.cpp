@@ -47,8 +47,10 @@ struct Delivery {
 
 Delivery Deliver(const Bytes& bytes) {
     Delivery d;
-    DeliverRecords(LogPage(ByteView(bytes.data(), bytes.size())), d.state,
-                   [&](const LogRecord& r) { d.types.push_back(r.type); });
+    DeliverRecords(LogPage(ByteView(bytes.data(), bytes.size())), d.state, [&](const LogRecord& r) {
+        d.types.push_back(r.type);
+        return true;
+    });
     return d;
 }
 
