@@ -42,9 +42,10 @@ jlongArray NewLongArrayOf(JNIEnv* env, jobject self, std::span<const jlong> valu
     return result;
 }
 
-EngineTag ExtractNewTag() {
+std::optional<EngineTag> ExtractNewTag() {
     EngineTag tag = 0;
-    if (eng.ReplyLength() >= sizeof tag) eng.Extract32(tag);
+    if (eng.ReplyLength() < sizeof tag) return std::nullopt;
+    eng.Extract32(tag);
     return tag;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine_contract.h"
@@ -53,7 +54,7 @@ struct RequestHead {
 jlongArray NewLongArrayOf(JNIEnv* env, jobject self, std::span<const jlong> values, const char* noArray,
                           const char* regionFailure);
 
-// The tag in the reply of MSG_RAID_NEW; 0 when the reply does not hold a whole one.
-EngineTag ExtractNewTag();
+// The tag in the reply of MSG_RAID_NEW; none when the reply does not hold a whole one.
+std::optional<EngineTag> ExtractNewTag();
 
 }  // namespace vrx

@@ -147,7 +147,7 @@ jlongArray CreateArray(JNIEnv* env, jobject self, jlongArray params, jobjectArra
     EngineStatus status = eng.Send(MSG_RAID_NEW, head.Unsigned(kTarget));
     EngineTag tag = 0;
     if (status == 0) {
-        tag = ExtractNewTag();
+        tag = ExtractNewTag().value_or(0);
         // The last disk is the mirror's target; what the engine answers is not looked at.
         if (level == raid::kMirror && !members.empty()) eng.Send(MSG_SET_MIRROR_TARGET, Low32(members.back()));
         status = eng.Send(MSG_RAID_COMMIT, 0);
@@ -267,6 +267,16 @@ EngineStatus FinishNested(JNIEnv* env, jobject self, const NestedKind& kind, con
     return status == 0 ? nameStatus : status;
 }
 
+// The status of a MSG_RAID_NEW of a nested array, and on success the new tag into `tag`. A success
+// whose reply holds no tag made an array the request cannot name or delete: a failed creation.
+EngineStatus TakeNewTag(EngineStatus status, EngineTag& tag) {
+    if (status != 0) return status;
+    const std::optional<EngineTag> made = ExtractNewTag();
+    if (!made) return kBridgeFailure;
+    tag = *made;
+    return 0;
+}
+
 jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const NestedKind& kind) {
     CreateRequest request;
     if (!TakeRequest(env, self, params, names, kind.texts, kind.raid50 ? CheckRaid50 : CheckRaid10, request))
@@ -277,7 +287,7 @@ jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArr
     EngineStatus status = 0;
     for (uint32_t i = 0; i < split.count; ++i) {
         bool copied = true;
-        status = SendSubArray(env, self, params, kind, request.head, MembersOf(split, i), copied);
+        status = TakeNewTag(SendSubArray(env, self, params, kind, request.head, MembersOf(split, i), copied), lastTag);
         if (!copied) {
             DeleteArrays(list);
             return nullptr;
@@ -286,16 +296,14 @@ jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArr
             DeleteArrays(list);
             break;
         }
-        lastTag = ExtractNewTag();
         TraceFormat(env, self, kind.subArrayCreated, static_cast<int32_t>(lastTag));
         list[i] = lastTag;
     }
     if (status == 0) {
-        status = SendTopLevel(env, self, kind, request.head, split, list);
+        status = TakeNewTag(SendTopLevel(env, self, kind, request.head, split, list), lastTag);
         if (status != 0) {
             DeleteArrays(list);
         } else {
-            lastTag = ExtractNewTag();
             TraceFormat(env, self, kind.topCreated, static_cast<int32_t>(lastTag));
             status = eng.Send(MSG_RAID_COMMIT, 0);
             if (status == 0) status = FinishNested(env, self, kind, request, lastTag);

@@ -20,6 +20,7 @@ constexpr const char* kShortParams = "params is shorter than its layout";
 constexpr const char* kTooManyMembers = "more members than one request carries";
 constexpr const char* kNoSubArrays = "the number of sub-arrays is not above 0";
 constexpr const char* kTooManySubArrays = "more sub-arrays than one request carries";
+constexpr const char* kSubArraysWithoutDisks = "more sub-arrays than disks";
 
 constexpr bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -114,7 +115,12 @@ const char* CheckRaid10Request(int64_t length, int32_t disks) {
 
 const char* CheckRaid50Request(int64_t length, int32_t disks, int32_t subArrays) {
     if (subArrays <= 0) return kNoSubArrays;
-    return CheckNested(length, disks, Raid50Split(disks < 0 ? 0 : static_cast<uint32_t>(disks), subArrays));
+    const char* reason =
+        CheckNested(length, disks, Raid50Split(disks < 0 ? 0 : static_cast<uint32_t>(disks), subArrays));
+    // Each sub-array takes n / k disks: with more sub-arrays than disks some would have none, and the
+    // top level's stripe, (n / k - 1) x 2s, would wrap.
+    if (reason == nullptr && subArrays > disks) return kSubArraysWithoutDisks;
+    return reason;
 }
 
 const char* CheckUpdateRequest(int64_t length, int32_t disks) {

@@ -220,20 +220,56 @@ TEST_F(ArrayCreationTest, Raid50OfElevenDisksInThreeSubArrays) {
     EXPECT_EQ(Messages().back(), kRaidBuild);
 }
 
+// A second mirror that fails, or that is made without a tag in its reply (so it cannot be named),
+// fails the creation: the first mirror is taken away and the third is never requested.
 TEST_F(ArrayCreationTest, AFailedSubArrayTakesTheEarlierOnesAway) {
-    sim().AddFault("message=38 status=0 reply=keep");
-    sim().AddFault("message=38 status=0x80000050");
-    const auto result = Create("nCreateRaid10", CreateParams(kController1, 10, 64, 0, false,
-                                                             {kFree1, kFree2, kFree3, kFree4, kFree5, kFree6}));
+    struct Case {
+        const char* what;
+        std::vector<std::string> faults;
+        jlong status;
+        const char* statusTrace;
+    } cases[] = {
+        {"the engine refuses it",
+         {"message=38 status=0 reply=keep", "message=38 status=0x80000050"},
+         0x50,
+         "JNI.nCreateRAID10(): create array status is 0x80000050"},
+        {"its reply holds no tag",
+         {"message=38 skip=1 count=1 status=0 reply=short:0"},
+         0x7FFFFFFF,
+         "JNI.nCreateRAID10(): create array status is 0x80000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim().Reset();
+        proc().ClearRecords();
+        for (const std::string& fault : c.faults) sim().AddFault(fault);
+        const auto result = Create("nCreateRaid10", CreateParams(kController1, 10, 64, 0, false,
+                                                                 {kFree1, kFree2, kFree3, kFree4, kFree5, kFree6}));
+        ASSERT_TRUE(result);
+        const std::vector<EngineCall> calls = sim().Calls();
+        ASSERT_EQ(calls.size(), 3u);
+        const jint mirror1 = NewTagOf(calls[0]);
+        EXPECT_EQ(*result, (std::vector<jlong>{c.status, mirror1}));
+        EXPECT_EQ(Messages(), (std::vector<uint32_t>{kRaidNew, kRaidNew, kRaidDelete}));
+        EXPECT_EQ(calls[2].tag, static_cast<uint32_t>(mirror1));
+        EXPECT_TRUE(calls[2].input.empty());
+        EXPECT_FALSE(Exists(mirror1));
+        EXPECT_TRUE(HasTrace(c.statusTrace));
+    }
+}
+
+// A top level made without a tag fails the creation too: nothing is committed, named or built for
+// tag 0. Only deletions of the sub-arrays follow, which the engine may refuse: they are the new top
+// level's members.
+TEST_F(ArrayCreationTest, ATopLevelWithoutATagIsNotFinished) {
+    sim().AddFault("message=38 tag=0 count=1 status=0 reply=short:0");
+    const auto result =
+        Create("nCreateRaid10", CreateParams(kController1, 10, 64, 0, false, {kFree1, kFree2, kFree3, kFree4}));
     ASSERT_TRUE(result);
     const std::vector<EngineCall> calls = sim().Calls();
-    ASSERT_EQ(calls.size(), 3u);
-    const jint mirror1 = NewTagOf(calls[0]);
-    EXPECT_EQ(*result, (std::vector<jlong>{0x50, mirror1}));
-    EXPECT_EQ(Messages(), (std::vector<uint32_t>{kRaidNew, kRaidNew, kRaidDelete}));
-    EXPECT_EQ(calls[2].tag, static_cast<uint32_t>(mirror1));
-    EXPECT_TRUE(calls[2].input.empty());
-    EXPECT_FALSE(Exists(mirror1));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(*result, (std::vector<jlong>{0x7FFFFFFF, NewTagOf(calls[1])}));
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].message, i < 3 ? kRaidNew : kRaidDelete) << i;
 }
 
 TEST_F(ArrayCreationTest, AFailedTopLevelTakesEverySubArrayAway) {
@@ -335,6 +371,9 @@ TEST_F(ArrayCreationTest, RequestsTheLayoutCannotCarryAreRefusedBeforeAnyMessage
          "JNI.nCreateRAID50(): request refused: the number of sub-arrays is not above 0"},
         {"RAID 50 with k < 0", "nCreateRaid50", CreateParams(512, 50, 64, -3, false, {kFree1, kFree2, kFree3}),
          "JNI.nCreateRAID50(): request refused: the number of sub-arrays is not above 0"},
+        {"RAID 50 with more sub-arrays than disks", "nCreateRaid50",
+         CreateParams(512, 50, 64, 5, false, {kFree1, kFree2, kFree3}),
+         "JNI.nCreateRAID50(): request refused: more sub-arrays than disks"},
         {"RAID 50 with 64 sub-arrays", "nCreateRaid50",
          CreateParams(512, 50, 64, 64, false, std::vector<jint>(192, kFree1)),
          "JNI.nCreateRAID50(): request refused: more sub-arrays than one request carries"},

@@ -103,13 +103,15 @@ TEST(RequestCheckTest, RefusesWhatTheLayoutCannotHold) {
         {"tag list of many", CheckTagListRequest(1 + 500, 500)},
         {"RAID 10 of 126 disks", CheckRaid10Request(7 + 127, 127)},
         {"RAID 50 of 63 x 63", CheckRaid50Request(7 + 3969, 3969, 63)},
+        {"RAID 50 of one disk per sub-array", CheckRaid50Request(7 + 5, 5, 5)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.reason, nullptr) << c.what << ": " << c.reason;
 
     const std::string negative = "the member count is negative", shortParams = "params is shorter than its layout",
                       tooMany = "more members than one request carries",
                       noSubArrays = "the number of sub-arrays is not above 0",
-                      tooManySubArrays = "more sub-arrays than one request carries";
+                      tooManySubArrays = "more sub-arrays than one request carries",
+                      subArraysWithoutDisks = "more sub-arrays than disks";
     struct Refused {
         const char* what;
         const char* reason;
@@ -132,6 +134,8 @@ TEST(RequestCheckTest, RefusesWhatTheLayoutCannotHold) {
         {"RAID 50 of 64 sub-arrays", CheckRaid50Request(7 + 128, 128, 64), tooManySubArrays},
         {"RAID 50, 64 disks in one sub-array", CheckRaid50Request(7 + 64, 64, 1), tooMany},
         {"RAID 50, short", CheckRaid50Request(10, 6, 2), shortParams},
+        {"RAID 50, k > n", CheckRaid50Request(7 + 3, 3, 5), subArraysWithoutDisks},
+        {"RAID 50 of no disks", CheckRaid50Request(7, 0, 1), subArraysWithoutDisks},
     };
     for (const Refused& r : refused) {
         ASSERT_NE(r.reason, nullptr) << r.what;
