@@ -10,11 +10,6 @@
 
 namespace vrxtest {
 
-namespace msg {
-inline constexpr uint32_t kIdComponents = 28, kRaidNew = 38, kRaidCommit = 46, kRaidBuild = 48, kSetName = 74,
-                          kRaidDelete = 96, kSetMirrorTarget = 113, kRaidUpdate = 187;
-}  // namespace msg
-
 // The free disks of the default scenario, on controller 512.
 inline constexpr jint kController1 = 512;
 inline constexpr jint kFree1 = 514, kFree2 = 515, kFree3 = 516, kFree4 = 517, kFree5 = 518, kFree6 = 519;

@@ -162,9 +162,8 @@ class BadInputTest : public BridgeTest {};
 // The members a message names, when it is a RAID request (a 16-byte definition, then 16 bytes per
 // member).
 size_t MembersIn(const EngineCall& call) {
-    constexpr uint32_t kRaidNew = 38, kRaidUpdate = 187;
-    if (call.message == kRaidNew) return call.input.size() < 16 ? 0 : (call.input.size() - 16) / 16;
-    if (call.message == kRaidUpdate) return call.input.size() < 21 ? 0 : (call.input.size() - 21) / 16;
+    if (call.message == msg::kRaidNew) return call.input.size() < 16 ? 0 : (call.input.size() - 16) / 16;
+    if (call.message == msg::kRaidUpdate) return call.input.size() < 21 ? 0 : (call.input.size() - 21) / 16;
     return 0;
 }
 

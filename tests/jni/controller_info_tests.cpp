@@ -127,7 +127,7 @@ TEST_F(HbaInfoTest, SendsItsMessagesInOrderWithoutInput) {
     ASSERT_TRUE(GetHbaInfo(kPciX));
     EXPECT_EQ(Messages(),
               (std::vector<uint32_t>{msg::kGetMemoryBanks, msg::kGetInfo, msg::kGetNvInfo, msg::kUpdateStatus,
-                                     msg::kGetInfo, msg::kGetTemperature, msg::kGetBatteryInfo, msg::kGetNvInfo}));
+                                     msg::kGetInfo, msg::kGetHbaTemperature, msg::kGetBatteryInfo, msg::kGetNvInfo}));
     for (const EngineCall& call : sim().Calls()) {
         EXPECT_EQ(call.tag, static_cast<uint32_t>(kPciX)) << call.message;
         EXPECT_TRUE(call.input.empty()) << call.message;
@@ -181,7 +181,7 @@ TEST_F(HbaInfoTest, FieldSignednessAndWidthRules) {
                                    .U16(kChannel0, 0x1000);
     sim().RawReply(msg::kGetInfo, kPciX, record.bytes());
     sim().RawReply(msg::kGetMemoryBanks, kPciX, RecordBytes(16).U32(0, 0x12345680).U32(12, 0xFFFF0080).bytes());
-    sim().RawReply(msg::kGetTemperature, kPciX, RecordBytes(48).U32(0, 0xFFFFFFFF).bytes());
+    sim().RawReply(msg::kGetHbaTemperature, kPciX, RecordBytes(48).U32(0, 0xFFFFFFFF).bytes());
     sim().RawReply(msg::kGetBatteryInfo, kPciX,
                    RecordBytes(120).U32(0, 0xFFFFFFFF).U8(44, 0xFF).U8(47, 0x81).Text(72, "0123456789ABCDEF").bytes());
     ASSERT_TRUE(GetHbaInfo(kPciX));

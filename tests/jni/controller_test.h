@@ -10,13 +10,6 @@
 
 namespace vrxtest {
 
-// The controller messages, beside the device ones (MSG_GET_INFO, MSG_UPDATE_STATUS).
-namespace msg {
-inline constexpr uint32_t kSetRebuildRate = 56, kSetAlarmOn = 57, kSetAlarmOff = 58, kPauseIo = 63, kResumeIo = 64,
-                          kGetNvInfo = 125, kSetNvInfo = 126, kGetTemperature = 224, kGetBatteryInfo = 226,
-                          kCalibrateBattery = 228, kGetMemoryBanks = 246;
-}  // namespace msg
-
 // Tags of the default scenario: the PCI-X controller with a battery, and the older one.
 inline constexpr jint kPciX = 256, kOlder = 512;
 

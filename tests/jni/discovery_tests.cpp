@@ -59,7 +59,7 @@ TEST_F(DiscoveryTest, PhysicalsComeInReplyOrder) {
     ASSERT_TRUE(IdPhysicals(0, false, false));
     const auto calls = sim().Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_ID_PHYSICALS});
+    EXPECT_EQ(calls[0].message, msg::kIdPhysicals);
     EXPECT_EQ(calls[0].tag, 0u);
     EXPECT_TRUE(calls[0].input.empty());
     EXPECT_EQ(List(), TagsOf(calls[0].reply));
@@ -68,7 +68,7 @@ TEST_F(DiscoveryTest, PhysicalsComeInReplyOrder) {
 
 TEST_F(DiscoveryTest, AllPhysicalsUseTheirOwnMessage) {
     ASSERT_TRUE(IdPhysicals(kController, true, false));
-    EXPECT_EQ(sim().Calls().at(0).message, uint32_t{MSG_ID_ALL_PHYSICALS});
+    EXPECT_EQ(sim().Calls().at(0).message, msg::kIdAllPhysicals);
     EXPECT_EQ(sim().Calls().at(0).tag, uint32_t(kController));
 }
 
@@ -76,7 +76,7 @@ TEST_F(DiscoveryTest, RescanOnlyForTheWholeSystem) {
     ASSERT_TRUE(IdPhysicals(0, false, true));
     auto calls = sim().Calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_IO_SCAN_SYSTEM});
+    EXPECT_EQ(calls[0].message, msg::kIoScanSystem);
     EXPECT_EQ(calls[0].tag, 0u);
     EXPECT_EQ(proc().Traces(), (std::vector<std::string>{"JNI.nIdPhysicals(): Doing Rescan...",
                                                          "JNI.nIdPhysicals(): Rescan complete."}));
@@ -85,14 +85,14 @@ TEST_F(DiscoveryTest, RescanOnlyForTheWholeSystem) {
     ASSERT_TRUE(IdPhysicals(kController, false, true));
     calls = sim().Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_ID_PHYSICALS});
+    EXPECT_EQ(calls[0].message, msg::kIdPhysicals);
     EXPECT_TRUE(proc().Traces().empty());
 }
 
 TEST_F(DiscoveryTest, AFailedRescanStopsBeforeTheList) {
     sim().AddFault("message=20 status=0x80000007");
     EXPECT_FALSE(IdPhysicals(0, false, true));
-    EXPECT_TRUE(sim().CallsOf(MSG_ID_PHYSICALS).empty());
+    EXPECT_TRUE(sim().CallsOf(msg::kIdPhysicals).empty());
     EXPECT_EQ(proc().Traces(),
               (std::vector<std::string>{"JNI.nIdPhysicals(): Doing Rescan...",
                                         "JNI.nIdPhysicals(): Call to enjin for system rescan failed."}));
@@ -142,7 +142,7 @@ TEST_F(DiscoveryTest, ListRepliesOfEveryShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         proc().ClearRecords();
-        sim().RawReply(MSG_ID_LOGICALS, kController, c.reply, c.status);
+        sim().RawReply(msg::kIdLogicals, kController, c.reply, c.status);
         EXPECT_EQ(IdLogicals(kController), c.result);
         if (c.result) {
             EXPECT_EQ(List(), c.list);
@@ -155,10 +155,10 @@ TEST_F(DiscoveryTest, ListRepliesOfEveryShape) {
 TEST_F(DiscoveryTest, ALongListGrowsPastThirtyEntries) {
     std::vector<uint32_t> tags;
     for (uint32_t i = 0; i < 170; ++i) tags.push_back(1000 + i);
-    sim().RawReply(MSG_ID_COMPONENTS, kArray, ListReply(tags));
+    sim().RawReply(msg::kIdComponents, kArray, ListReply(tags));
     ASSERT_TRUE(IdComponents(kArray));
     EXPECT_EQ(List(), std::vector<jint>(tags.begin(), tags.end()));
-    sim().RawReply(MSG_ID_COMPONENTS, kArray, ListReply({5}));
+    sim().RawReply(msg::kIdComponents, kArray, ListReply({5}));
     ASSERT_TRUE(IdComponents(kArray));
     EXPECT_EQ(List(), std::vector<jint>{5});
 }
@@ -193,14 +193,14 @@ std::vector<uint8_t> SystemReply(uint32_t flags, uint8_t major, uint8_t minor) {
 }
 
 TEST_F(SysInfoTest, VersionsAndSystemOfTheEngine) {
-    sim().RawReply(MSG_GET_ENGINE_SIG, 0, SignatureReply(4, '1', 'c'));
-    sim().RawReply(MSG_GET_SYSTEM_INFO, 0, SystemReply(0x01000000, 200, 255));
+    sim().RawReply(msg::kGetEngineSig, 0, SignatureReply(4, '1', 'c'));
+    sim().RawReply(msg::kGetSystemInfo, 0, SystemReply(0x01000000, 200, 255));
     ASSERT_TRUE(GetSysInfo());
     const auto calls = sim().Calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_GET_DRIVER_SIG});
-    EXPECT_EQ(calls[1].message, uint32_t{MSG_GET_ENGINE_SIG});
-    EXPECT_EQ(calls[2].message, uint32_t{MSG_GET_SYSTEM_INFO});
+    EXPECT_EQ(calls[0].message, msg::kGetDriverSig);
+    EXPECT_EQ(calls[1].message, msg::kGetEngineSig);
+    EXPECT_EQ(calls[2].message, msg::kGetSystemInfo);
     for (const auto& call : calls) {
         EXPECT_EQ(call.tag, 0u);
         EXPECT_TRUE(call.input.empty());
@@ -231,8 +231,8 @@ TEST_F(SysInfoTest, ShortRepliesReadAsZero) {
     std::fill_n(cases[2].systemReply.begin(), 16, 0xFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sim().RawReply(MSG_GET_DRIVER_SIG, 0, c.driverReply);
-        sim().RawReply(MSG_GET_SYSTEM_INFO, 0, c.systemReply);
+        sim().RawReply(msg::kGetDriverSig, 0, c.driverReply);
+        sim().RawReply(msg::kGetSystemInfo, 0, c.systemReply);
         ASSERT_TRUE(GetSysInfo());
         jobject info = SysInfo();
         EXPECT_EQ(StringField(info, "driverVersion"), c.driverVersion);
@@ -249,9 +249,9 @@ TEST_F(SysInfoTest, AFailingMessageStopsAndKeepsTheOldObject) {
         const char* text;
         size_t calls;
     } cases[] = {
-        {MSG_GET_DRIVER_SIG, "JNI.nGetSysInfo(): MSG_GET_DRIVER_SIG failed, error = 0x80000021.", 1},
-        {MSG_GET_ENGINE_SIG, "JNI.nGetSysInfo(): MSG_GET_ENGINE_SIG failed, error = 0x80000021.", 2},
-        {MSG_GET_SYSTEM_INFO, "JNI.nGetSysInfo(): MSG_GET_SYSTEM_INFO failed, error = 0x80000021.", 3},
+        {msg::kGetDriverSig, "JNI.nGetSysInfo(): MSG_GET_DRIVER_SIG failed, error = 0x80000021.", 1},
+        {msg::kGetEngineSig, "JNI.nGetSysInfo(): MSG_GET_ENGINE_SIG failed, error = 0x80000021.", 2},
+        {msg::kGetSystemInfo, "JNI.nGetSysInfo(): MSG_GET_SYSTEM_INFO failed, error = 0x80000021.", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -13,7 +13,6 @@ namespace vrxtest {
 namespace {
 
 constexpr jint kSes = 264, kSafte = 265;
-constexpr uint32_t kPassThru = 88, kGetInfo = 70;
 
 template <typename Array, typename T>
 std::vector<T> Elements(jobject array, void (JNIEnv::*get)(Array, jsize, jsize, T*)) {
@@ -116,7 +115,7 @@ protected:
     void ServeSesPages(const std::vector<SesHeader>& headers) const {
         for (const Bytes& page :
              {ConfigPage(headers), StatusPage(0x02, headers), StatusPage(0x05, headers), StatusPage(0x06, headers)})
-            sim().RawReply(kPassThru, kSes, page, 0, 2);
+            sim().RawReply(msg::kScsiPassThru, kSes, page, 0, 2);
     }
     // Each SES read prints its consistency diagnostics, if any; this keeps them apart.
     bool GetSesInfo(std::string* diagnostics = nullptr) {
@@ -140,7 +139,7 @@ protected:
         ASSERT_TRUE(proc().Connect());
         sim().ClearLog();
     }
-    std::vector<Sent> SentPassThru() const { return SentCalls(kPassThru); }
+    std::vector<Sent> SentPassThru() const { return SentCalls(msg::kScsiPassThru); }
 };
 
 using B = std::vector<jbyte>;
@@ -185,8 +184,8 @@ TEST_F(EnclosureTest, SesEnclosureFieldByField) {
 
     const std::vector<Sent> sent = SentPassThru();
     ASSERT_EQ(sent.size(), 8u);
-    EXPECT_EQ(sent[0], (Sent{kPassThru, kSes, PassThru(0x0080, 4, {0x1C, 0x01, 0x01, 0x00, 0x04})}));
-    EXPECT_EQ(sent[7], (Sent{kPassThru, kSes, PassThru(0x0080, 36, {0x1C, 0x01, 0x06, 0x00, 36})}));
+    EXPECT_EQ(sent[0], (Sent{msg::kScsiPassThru, kSes, PassThru(0x0080, 4, {0x1C, 0x01, 0x01, 0x00, 0x04})}));
+    EXPECT_EQ(sent[7], (Sent{msg::kScsiPassThru, kSes, PassThru(0x0080, 36, {0x1C, 0x01, 0x06, 0x00, 36})}));
 }
 
 TEST_F(EnclosureTest, SafteEnclosureFieldByField) {
@@ -220,7 +219,7 @@ TEST_F(EnclosureTest, SafteEnclosureFieldByField) {
     EXPECT_TRUE(info.IsNull("slotByte2", "[B"));
     EXPECT_TRUE(info.IsNull("slotArrayByte1", "[B"));
     EXPECT_TRUE(info.IsNull("fanByte3", "[B"));
-    EXPECT_EQ(SentCalls(kGetInfo).size(), 1u);
+    EXPECT_EQ(SentCalls(msg::kGetInfo).size(), 1u);
     EXPECT_EQ(SentPassThru().size(), 6u);
 }
 
@@ -362,7 +361,7 @@ TEST_F(EnclosureTest, WithoutAnArrayStatusPageTheArrayBytesAreZero) {
 
 TEST_F(EnclosureTest, SesIdentifySendsTheStatusPageWithOneElementSelected) {
     ASSERT_TRUE(GetSesInfo());
-    const Bytes page = sim().CallsOf(kPassThru)[3].reply;  // the whole enclosure status page
+    const Bytes page = sim().CallsOf(msg::kScsiPassThru)[3].reply;  // the whole enclosure status page
     ASSERT_EQ(page.size(), 92u);
     sim().ClearLog();
 
@@ -374,7 +373,7 @@ TEST_F(EnclosureTest, SesIdentifySendsTheStatusPageWithOneElementSelected) {
     control[12 + 8] = 0x80;
     control[12 + 8 + 2] |= 0x02;
     expected.insert(expected.end(), control.begin(), control.end());
-    EXPECT_EQ(sent[8], (Sent{kPassThru, kSes, expected}));
+    EXPECT_EQ(sent[8], (Sent{msg::kScsiPassThru, kSes, expected}));
 
     ASSERT_TRUE(GetSesInfo());
     EXPECT_EQ(Stored().Bytes("slotByte2"), (B{0, 0, 2, 0, 0, 0}));
@@ -410,7 +409,7 @@ TEST_F(EnclosureTest, SesIdentifyNeverSendsMoreThanThePageHolds) {
     shortPage.resize(16);  // the head, the overall element and one element of 24 bytes
     PutHead(shortPage, 0x02);
     for (const Bytes& page : {ConfigPage(headers), shortPage, StatusPage(0x05, headers), StatusPage(0x06, headers)})
-        sim().RawReply(kPassThru, kSes, page, 0, 2);
+        sim().RawReply(msg::kScsiPassThru, kSes, page, 0, 2);
     {
         const CapturedStderr quiet;
         IdentifySes(0);
@@ -456,7 +455,7 @@ TEST_F(EnclosureTest, SafteCommandsSendTheirBytesAndReportTheirResults) {
         SCOPED_TRACE(c.what);
         sim().ClearLog();
         EXPECT_EQ(c.call(), c.result);
-        EXPECT_EQ(SentCalls(), (std::vector<Sent>{{kPassThru, kSafte, c.input}}));
+        EXPECT_EQ(SentCalls(), (std::vector<Sent>{{msg::kScsiPassThru, kSafte, c.input}}));
     }
     ASSERT_TRUE(GetEncInfo(kSafte, true));
     const EncInfoRef info = Stored();

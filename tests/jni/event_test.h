@@ -9,12 +9,6 @@
 
 namespace vrxtest {
 
-namespace msg {
-inline constexpr uint32_t kIdLogicals = 26, kRaidBuild = 48, kRaidRebuild = 49, kRaidVerify = 50, kRaidVerifyEx = 51,
-                          kAbortTask = 53, kGetTaskStatus = 55, kGetDeviceIoStats = 78, kClearDeviceIoStats = 79,
-                          kGetHbaIoStats = 80, kClearHbaIoStats = 81, kReadLog = 101, kReadLogDone = 102;
-}  // namespace msg
-
 // Tags of the default scenario.
 inline constexpr jint kController0 = 256, kController1 = 512, kScratchDisk = 258, kMember2 = 260, kArray = 384;
 

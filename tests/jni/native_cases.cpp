@@ -18,10 +18,7 @@ constexpr jint kIgnored = 0;
 constexpr const char* kIoStats = "com/velmora/plovo/vrxpm/enjin/IoStats";
 constexpr const char* kCreateSignature = "([J[Ljava/lang/String;)[J";
 
-// Messages the table names.
-constexpr uint32_t kDisconnect = 17, kGetHostAdapterInfo = 246, kGetInfo = 70, kGetNvInfo = 125, kBlink = 86,
-                   kGetMemoryBanks = 224, kGetBatteryInfo = 226, kScsiPassThru = 88, kModeSense = 62, kModeSelect = 123,
-                   kSetMirrorTarget = 113, kSetName = 74, kRaidCommit = 46, kRaidDelete = 96, kTaskStatus = 55;
+using namespace msg;
 
 Result Flag(bool value) { return jlong{value}; }
 Result Length(jobject array) {
@@ -99,7 +96,7 @@ std::vector<NativeCase> MakeCases() {
          TagOnlyFlag("nGetDevInfo", kSystemDisk),
          F::False,
          0,
-         {{kScsiPassThru, 0}, {kBlink, 0}, {kModeSense, 0}}},
+         {{kScsiPassThru, 0}, {kUpdateStatus, 0}, {kReadModePage, 0}}},
         {"nBlinkDrive", TagFlag("nBlinkDrive", kSystemDisk), F::False},
         {"nFormatDrive", TagInt("nFormatDrive", kScratchDisk, kIgnored)},
         {"nFormatProgress",
@@ -121,11 +118,11 @@ std::vector<NativeCase> MakeCases() {
          TagOnlyFlag("nGetHbaInfo", kController),
          F::False,
          0,
-         {{kGetHostAdapterInfo, 0},
+         {{kGetMemoryBanks, 0},
           {kGetNvInfo, 0},
-          {kBlink, 0},
+          {kUpdateStatus, 0},
           {kGetInfo, 1},
-          {kGetMemoryBanks, 0},
+          {kGetHbaTemperature, 0},
           {kGetBatteryInfo, 0}}},
         {"nAlarmOnOff", TagInt("nAlarmOnOff", kController, 1)},
         {"nGetAlarmStatus",
@@ -206,18 +203,18 @@ std::vector<NativeCase> MakeCases() {
          [](Proc& p, Locals& l) { return Create(p, l, "nCreateArray", 1, 0, 2); },
          F::NonZero,
          0,
-         {{kSetMirrorTarget, 0}, {kSetName, 0}, {kRaidCommit, 1}, {kModeSense, 0}, {kModeSelect, 0}}},
+         {{kSetMirrorTarget, 0}, {kSetName, 0}, {kRaidCommit, 1}, {kReadModePage, 0}, {kWriteModePage, 0}}},
         {"nCreateRaid10",
          [](Proc& p, Locals& l) { return Create(p, l, "nCreateRaid10", 10, 0, 4); },
          F::NonZero,
          0,
-         {{kSetName, 0}, {kRaidCommit, 1}, {kModeSense, 0}, {kModeSelect, 0}},
+         {{kSetName, 0}, {kRaidCommit, 1}, {kReadModePage, 0}, {kWriteModePage, 0}},
          {kRaidDelete, kRaidCommit}},
         {"nCreateRaid50",
          [](Proc& p, Locals& l) { return Create(p, l, "nCreateRaid50", 50, 2, 6); },
          F::NonZero,
          0,
-         {{kSetName, 0}, {kRaidCommit, 1}, {kModeSense, 0}, {kModeSelect, 0}},
+         {{kSetName, 0}, {kRaidCommit, 1}, {kReadModePage, 0}, {kWriteModePage, 0}},
          {kRaidDelete, kRaidCommit}},
         {"nExpandArray",
          [](Proc& proc, Locals& locals) {
@@ -247,7 +244,7 @@ std::vector<NativeCase> MakeCases() {
          F::Any},
         // Events, tasks and the log.
         // A device whose record or task cannot be read is passed over.
-        {"nPollEngine", TagOnlyInt("nPollEngine", kController), F::Any, 0, {{kGetInfo, 0}, {kTaskStatus, 0}}},
+        {"nPollEngine", TagOnlyInt("nPollEngine", kController), F::Any, 0, {{kGetInfo, 0}, {kGetTaskStatus, 0}}},
         {"nVerify", [](Proc& proc, Locals&) { return Status(proc.Int("nVerify", "(IZ)I", kArray, JNI_FALSE)); }},
         {"nRaidRebuild", TagOnlyInt("nRaidRebuild", kArray), F::NonZero, 0, {}, {}, Start::Connected, FailMember},
         {"nAbortTask", TagOnlyFlag("nAbortTask", kArray), F::False, 0, {}, {}, Start::Connected, StartVerify},

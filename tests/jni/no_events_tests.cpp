@@ -6,7 +6,7 @@
 namespace vrxtest {
 namespace {
 
-constexpr uint32_t kIdLogicals = 26, kGetInfo = 70, kReadLog = 101, kReadLogDone = 102;
+using namespace msg;
 
 class NoEventCallbackTest : public BridgeTest {};
 

@@ -137,13 +137,13 @@ TEST_F(ConnectionTest, ConnectTakesTheEngineIdAndRescans) {
     ASSERT_TRUE(proc().Connect());
     const auto calls = sim().Calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_CONNECT});
+    EXPECT_EQ(calls[0].message, msg::kConnect);
     EXPECT_EQ(calls[0].tag, 0u);
     EXPECT_EQ(calls[0].input, (std::vector<uint8_t>{1, 0}));
     ASSERT_GE(calls[0].reply.size(), 8u);
     const uint32_t id = calls[0].reply[4] | calls[0].reply[5] << 8 | calls[0].reply[6] << 16 | calls[0].reply[7] << 24;
     EXPECT_NE(id, 0u);
-    EXPECT_EQ(calls[1].message, uint32_t{MSG_IO_SCAN_SYSTEM});
+    EXPECT_EQ(calls[1].message, msg::kIoScanSystem);
     EXPECT_EQ(calls[1].engineId, id);
     EXPECT_TRUE(calls[1].input.empty());
     EXPECT_TRUE(proc().LogLines().empty());
@@ -158,32 +158,32 @@ TEST_F(ConnectionTest, AWrongConnectWordDisconnects) {
     sim().AddFault("message=16 status=0 reply=hex:0300000005000000");
     EXPECT_FALSE(proc().Connect());
     EXPECT_EQ(proc().LogLines(), (LogLines{{"Cannot connect to Engine: eng.Connect failed, rtn = 0x80000000", true}}));
-    EXPECT_EQ(sim().CallsOf(MSG_DISCONNECT).size(), 1u);
-    EXPECT_TRUE(sim().CallsOf(MSG_IO_SCAN_SYSTEM).empty());
+    EXPECT_EQ(sim().CallsOf(msg::kDisconnect).size(), 1u);
+    EXPECT_TRUE(sim().CallsOf(msg::kIoScanSystem).empty());
 }
 
 TEST_F(ConnectionTest, AFailingConnectIsReported) {
     sim().AddFault("message=16 status=0x80000011");
     EXPECT_FALSE(proc().Connect());
     EXPECT_EQ(proc().LogLines(), (LogLines{{"Cannot connect to Engine: eng.Connect failed, rtn = 0x80000011", true}}));
-    EXPECT_TRUE(sim().CallsOf(MSG_DISCONNECT).empty());
+    EXPECT_TRUE(sim().CallsOf(msg::kDisconnect).empty());
 }
 
 TEST_F(ConnectionTest, AFailingRescanDisconnects) {
     sim().AddFault("message=20 status=7");
     EXPECT_FALSE(proc().Connect());
     EXPECT_EQ(proc().LogLines(), (LogLines{{"Cannot connect to Engine: MSG_IO_SCAN_SYSTEM failed, rtn = 0x7", true}}));
-    ASSERT_EQ(sim().CallsOf(MSG_DISCONNECT).size(), 1u);
+    ASSERT_EQ(sim().CallsOf(msg::kDisconnect).size(), 1u);
     // The id is gone: the next message goes out with engine id 0.
     proc().Disconnect();
-    EXPECT_EQ(sim().CallsOf(MSG_DISCONNECT).back().engineId, 0u);
+    EXPECT_EQ(sim().CallsOf(msg::kDisconnect).back().engineId, 0u);
 }
 
 TEST_F(ConnectionTest, DisconnectWithoutAConnectionStillSendsTheMessage) {
     EXPECT_EQ(proc().Disconnect(), 0);
     const auto calls = sim().Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].message, uint32_t{MSG_DISCONNECT});
+    EXPECT_EQ(calls[0].message, msg::kDisconnect);
     EXPECT_EQ(calls[0].tag, 0u);
     EXPECT_EQ(calls[0].engineId, 0u);
 }
@@ -192,7 +192,7 @@ TEST_F(ConnectionTest, DisconnectEndsTheConnection) {
     ASSERT_TRUE(proc().Connect());
     const uint32_t id = sim().EngineId();
     proc().Disconnect();
-    EXPECT_EQ(sim().CallsOf(MSG_DISCONNECT).back().engineId, id);
+    EXPECT_EQ(sim().CallsOf(msg::kDisconnect).back().engineId, id);
     EXPECT_EQ(sim().EngineId(), 0u);
 }
 

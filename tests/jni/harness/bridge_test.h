@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine_contract.h"
+#include "engine_messages.h"
 #include "jvm.h"
 #include "registry_file.h"
 #include "simulator_control.h"

@@ -10,12 +10,6 @@
 
 namespace vrxtest {
 
-// Engine message codes the device suites send and look for in the call log.
-namespace msg {
-inline constexpr uint32_t kReadModePage = 62, kGetInfo = 70, kSetDeviceState = 82, kUpdateStatus = 86,
-                          kScsiPassThru = 88, kFormatDevice = 91, kWriteModePage = 123;
-}  // namespace msg
-
 namespace device_layout {
 inline constexpr size_t kSize = 196;
 inline constexpr size_t kTag = 0, kType = 4, kAttributes = 6, kDisplay = 8, kFlags = 9, kMain = 10, kSub = 11,
