@@ -10,13 +10,9 @@ namespace {
 
 constexpr uint8_t kStatusFlagArray = 0x20;
 
-bool running(const Device& array) { return array.task && !array.task->done; }
-
 bool due(const Device& array, uint64_t nowMs) {
-    return running(array) && nowMs - array.task->startMs >= array.task->durationMs;
+    return runsTask(array) && nowMs - array.task->startMs >= array.task->durationMs;
 }
-
-bool redundant(const Device& array) { return array.raidType == kRaidMirror || array.raidType == kRaidParity; }
 
 // A rebuild takes the failed members as replaced: they rebuild while it runs, and are optimal
 // when it ends or failed again when it is stopped.
@@ -28,9 +24,28 @@ void moveMembers(Model& model, const Device& array, DeviceState from, DeviceStat
 }
 
 Outcome refusal(const Device& array) {
-    if (array.kind != DeviceKind::Array || !redundant(array)) return Outcome::WrongObject;
-    if (running(array)) return Outcome::Busy;
+    if (array.kind != DeviceKind::Array || !isRedundant(array)) return Outcome::WrongObject;
+    if (runsTask(array)) return Outcome::Busy;
     return Outcome::Ok;
+}
+
+void rebuild(Model& model, Device& array, uint64_t nowMs) {
+    startTask(model, array, TaskKind::Rebuild, nowMs);
+    moveMembers(model, array, DeviceState::Failed, DeviceState::Rebuilding, nowMs);
+}
+
+// A rebuild of a RAID 10 or 50 is the rebuild of each of its degraded sub-arrays.
+Outcome rebuildSubArrays(Model& model, const Device& array, uint64_t nowMs) {
+    if (runsTask(array)) return Outcome::Busy;
+    Outcome outcome = Outcome::WrongState;
+    for (const uint32_t tag : array.members) {
+        Device* sub = model.findDevice(tag);
+        if (sub != nullptr && sub->state == DeviceState::Degraded && !runsTask(*sub)) {
+            rebuild(model, *sub, nowMs);
+            outcome = Outcome::Ok;
+        }
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -45,9 +60,16 @@ uint8_t taskMainStatus(TaskKind kind) {
     return 0;
 }
 
-TaskProgress taskProgress(const Device& array, uint64_t nowMs) {
+TaskProgress taskProgress(const Model& model, const Device& array, uint64_t nowMs) {
     TaskProgress progress{0, array.numStripes, array.status};
-    if (!running(array)) return progress;
+    if (!runsTask(array)) {
+        // A striped array over sub-arrays reports the task of a sub-array, which the poll does not visit.
+        if (isOverSubArrays(model, array))
+            for (const uint32_t tag : array.members)
+                if (const Device* sub = model.findDevice(tag); sub != nullptr && runsTask(*sub))
+                    return taskProgress(model, *sub, nowMs);
+        return progress;
+    }
     const uint64_t elapsed = std::min(nowMs - array.task->startMs, array.task->durationMs);
     progress.done = array.task->durationMs == 0
                         ? array.numStripes
@@ -64,16 +86,16 @@ Outcome startVerify(Model& model, Device& array, TaskKind kind, uint64_t nowMs) 
 }
 
 Outcome startRebuild(Model& model, Device& array, uint64_t nowMs) {
+    if (array.kind == DeviceKind::Array && isOverSubArrays(model, array)) return rebuildSubArrays(model, array, nowMs);
     if (Outcome o = refusal(array); o != Outcome::Ok) return o;
     if (array.state != DeviceState::Degraded) return Outcome::WrongState;
-    startTask(model, array, TaskKind::Rebuild, nowMs);
-    moveMembers(model, array, DeviceState::Failed, DeviceState::Rebuilding, nowMs);
+    rebuild(model, array, nowMs);
     return Outcome::Ok;
 }
 
 Outcome stopTask(Model& model, Device& array, uint64_t nowMs) {
     if (array.kind != DeviceKind::Array) return Outcome::WrongObject;
-    const bool rebuilding = running(array) && array.task->kind == TaskKind::Rebuild;
+    const bool rebuilding = runsTask(array) && array.task->kind == TaskKind::Rebuild;
     if (!abortTask(model, array, nowMs)) return Outcome::NoTask;
     if (rebuilding) moveMembers(model, array, DeviceState::Rebuilding, DeviceState::Failed, nowMs);
     return Outcome::Ok;

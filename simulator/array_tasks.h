@@ -25,10 +25,12 @@ struct TaskProgress {
     uint32_t total = 0;
     StatusBytes status;
 };
-// The array's status bytes, with the task's main status while one runs.
-TaskProgress taskProgress(const Device& array, uint64_t nowMs);
+// The array's status bytes, with the task's main status while one runs (for a striped array over
+// sub-arrays that runs none, the task of its first sub-array that runs one).
+TaskProgress taskProgress(const Model& model, const Device& array, uint64_t nowMs);
 
-// Verify needs an optimal array with redundancy; rebuild a degraded one. Neither starts while a
+// Verify needs an optimal array with redundancy; rebuild a degraded one, or a striped array over
+// sub-arrays of which one is degraded (each degraded sub-array rebuilds). Neither starts while a
 // task runs.
 Outcome startVerify(Model& model, Device& array, TaskKind kind, uint64_t nowMs);
 Outcome startRebuild(Model& model, Device& array, uint64_t nowMs);

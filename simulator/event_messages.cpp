@@ -14,7 +14,7 @@ namespace {
 Outcome taskStatus(Simulator& sim, const Request& request, Bytes& reply) {
     return withDevice(sim, request.tag, [&](Device& d) {
         if (d.kind != DeviceKind::Array) return Outcome::WrongObject;
-        const TaskProgress progress = taskProgress(d, sim.now());
+        const TaskProgress progress = taskProgress(sim.model(), d, sim.now());
         reply.assign(task_status_record::kSize, 0);
         put_u32le(reply, task_status_record::kDone, progress.done);
         put_u32le(reply, task_status_record::kTotal, progress.total);

@@ -30,11 +30,12 @@ constexpr uint32_t kCacheBlks = 65536;
 
 enum class Traffic { None, Host, Member };
 
-Traffic trafficOf(const Device& device) {
+// A hot spare's disk idles until it takes a member's place.
+Traffic trafficOf(const Model& model, const Device& device) {
     if (device.state == DeviceState::Failed || device.state == DeviceState::Formatting || device.ejected)
         return Traffic::None;
     if (device.kind == DeviceKind::Array) return Traffic::Host;
-    if (device.kind != DeviceKind::Disk) return Traffic::None;
+    if (device.kind != DeviceKind::Disk || isSpareDisk(model, device)) return Traffic::None;
     return isArrayMember(device) ? Traffic::Member : Traffic::Host;
 }
 
@@ -45,8 +46,8 @@ void grow(DeviceCounters& counters, const Growth (&rows)[N], uint64_t seconds) {
     for (const Growth& row : rows) add(counters[row.counter], row.perSecond * seconds);
 }
 
-void growDevice(Device& device, uint64_t seconds) {
-    switch (trafficOf(device)) {
+void growDevice(const Model& model, Device& device, uint64_t seconds) {
+    switch (trafficOf(model, device)) {
         case Traffic::None: return;
         case Traffic::Member: grow(device.ioCounters, kMemberTraffic, seconds); return;
         case Traffic::Host: break;
@@ -61,7 +62,7 @@ void growDevice(Device& device, uint64_t seconds) {
 void growController(Controller& controller, const Model& model, uint64_t seconds) {
     ControllerCounters& c = controller.ioCounters;
     for (const Device& device : model.devices)
-        if (device.controllerTag == controller.tag && trafficOf(device) == Traffic::Host)
+        if (device.controllerTag == controller.tag && trafficOf(model, device) == Traffic::Host)
             add(c[controller_stats::kCmdCount], 200 * seconds);
     c[controller_stats::kTotalCacheBlks] = kCacheBlks;
     c[controller_stats::kCachedBlks] =
@@ -83,7 +84,7 @@ void growCounters(Model& model, uint64_t nowMs) {
     if (nowMs < model.countersMs + 1000) return;
     const uint64_t seconds = (nowMs - model.countersMs) / 1000;
     model.countersMs += seconds * 1000;
-    for (Device& device : model.devices) growDevice(device, seconds);
+    for (Device& device : model.devices) growDevice(model, device, seconds);
     for (Controller& controller : model.controllers) growController(controller, model, seconds);
 }
 

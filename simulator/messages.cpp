@@ -40,12 +40,14 @@ Outcome scanSystem(Simulator&, const Request&, Bytes&) { return Outcome::Ok; }
 
 // --- lists ---
 
-using DeviceFilter = bool (*)(const Device&);
+using DeviceFilter = bool (*)(const Model&, const Device&);
 
-bool visiblePhysical(const Device& d) { return d.kind != DeviceKind::Array && !isArrayMember(d); }
-bool anyPhysical(const Device& d) { return d.kind != DeviceKind::Array; }
-bool logical(const Device& d) { return d.kind == DeviceKind::Array; }
-bool topLevel(const Device& d) { return !isArrayMember(d); }
+// Hot spare objects are RAID objects but no logical disks: no list but a controller's components
+// holds them. A spare disk is no array member: it is listed with the physicals.
+bool anyPhysical(const Model&, const Device& d) { return d.kind != DeviceKind::Array && d.kind != DeviceKind::HotSpare; }
+bool visiblePhysical(const Model& m, const Device& d) { return anyPhysical(m, d) && !inArray(m, d); }
+bool logical(const Model&, const Device& d) { return d.kind == DeviceKind::Array; }
+bool topLevel(const Model& m, const Device& d) { return !inArray(m, d); }
 
 Outcome listReplyOf(const std::vector<const Device*>& devices, const Request& request, Bytes& reply) {
     bool cut = false;
@@ -59,7 +61,7 @@ Outcome listUnder(Simulator& sim, const Request& request, DeviceFilter filter, B
     if (request.tag != 0 && model.findController(request.tag) == nullptr) return noController(model, request.tag);
     std::vector<const Device*> devices;
     for (const Device& d : model.devices)
-        if (filter(d) && (request.tag == 0 || d.controllerTag == request.tag)) devices.push_back(&d);
+        if (filter(model, d) && (request.tag == 0 || d.controllerTag == request.tag)) devices.push_back(&d);
     return listReplyOf(devices, request, reply);
 }
 
@@ -76,8 +78,8 @@ std::vector<const Device*> devicesByTag(const Model& model, const std::vector<ui
     return devices;
 }
 
-// Components: of the system its controllers; of a controller its top-level objects; of an array
-// its members; of an enclosure processor the disks in its slots; a disk has none.
+// Components: of the system its controllers; of a controller its top-level objects; of an array or
+// a hot spare its members; of an enclosure processor the disks in its slots; a disk has none.
 Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply) {
     Model& model = sim.model();
     if (request.tag == 0) {
@@ -87,7 +89,8 @@ Outcome idComponents(Simulator& sim, const Request& request, Bytes& reply) {
     }
     if (model.findController(request.tag) != nullptr) return listUnder(sim, request, topLevel, reply);
     return withDevice(sim, request.tag, [&](Device& d) {
-        const std::vector<uint32_t>& tags = d.kind == DeviceKind::Array ? d.members : d.slots;
+        const bool raidObject = d.kind == DeviceKind::Array || d.kind == DeviceKind::HotSpare;
+        const std::vector<uint32_t>& tags = raidObject ? d.members : d.slots;
         return listReplyOf(devicesByTag(model, tags), request, reply);
     });
 }

@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include "spares.h"
+
 #include <algorithm>
 
 namespace vrxsim {
@@ -39,6 +41,7 @@ constexpr RaidLevel kRaidLevels[] = {
     {kRaidStriped, 2, 64, 0},
     {kRaidMirror, 2, 64, -1},
     {kRaidParity, 3, 64, 1},
+    {kRaidTypeHotSpare, 1, 1, 0},
 };
 
 int toleratedFailures(const Device& array) {
@@ -78,6 +81,27 @@ uint64_t dataMembers(const Device& array) {
     return array.raidType == kRaidMirror ? 1 : array.raidType == kRaidParity ? n - 1 : n;
 }
 
+void joinParent(const Device& parent, Device& member) {
+    member.attributes |= kAttributeHasParent;
+    member.parentTag = parent.tag;
+    if (member.kind == DeviceKind::Array) {
+        member.attributes |= kAttributeGoesWithArray;
+    } else if (parent.kind == DeviceKind::Array) {
+        member.numStripes = parent.numStripes;
+        member.stripeSize = parent.stripeSize;
+    }
+}
+
+void leaveParent(Device& member) {
+    member.attributes &= static_cast<uint16_t>(~kAttributeHasParent);
+    member.parentTag = 0;
+    if (member.kind != DeviceKind::Array) member.numStripes = member.stripeSize = 0;
+}
+
+void removeDevice(Model& model, uint32_t tag) {
+    std::erase_if(model.devices, [tag](const Device& d) { return d.tag == tag; });
+}
+
 Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
     constexpr uint32_t kSectorsPerTrack = 63;
     const uint64_t blocks = static_cast<uint64_t>(lastBlock) + 1;
@@ -93,9 +117,38 @@ Outcome noController(const Model& model, uint32_t tag) {
     return model.findDevice(tag) != nullptr ? Outcome::WrongObject : Outcome::UnknownTag;
 }
 
-bool isDisk(const Device& device) { return device.kind == DeviceKind::Disk || device.kind == DeviceKind::HotSpare; }
+bool isDisk(const Device& device) { return device.kind == DeviceKind::Disk; }
 
 bool isArrayMember(const Device& device) { return (device.attributes & kAttributeHasParent) != 0; }
+
+Device* raidParent(Model& model, const Device& device) {
+    return isArrayMember(device) ? model.findDevice(device.parentTag) : nullptr;
+}
+
+const Device* raidParent(const Model& model, const Device& device) {
+    return isArrayMember(device) ? model.findDevice(device.parentTag) : nullptr;
+}
+
+bool inArray(const Model& model, const Device& device) {
+    const Device* parent = raidParent(model, device);
+    return parent != nullptr && parent->kind == DeviceKind::Array;
+}
+
+bool isSpareDisk(const Model& model, const Device& device) {
+    const Device* parent = raidParent(model, device);
+    return parent != nullptr && parent->kind == DeviceKind::HotSpare;
+}
+
+bool isRedundant(const Device& array) { return array.raidType == kRaidMirror || array.raidType == kRaidParity; }
+
+bool runsTask(const Device& array) { return array.task && !array.task->done; }
+
+bool runsRebuild(const Device& array) { return runsTask(array) && array.task->kind == TaskKind::Rebuild; }
+
+bool isOverSubArrays(const Model& model, const Device& array) {
+    const Device* first = array.members.empty() ? nullptr : model.findDevice(array.members.front());
+    return first != nullptr && first->kind == DeviceKind::Array;
+}
 
 StatusBytes statusFor(DeviceKind kind, DeviceState state) {
     const bool array = kind == DeviceKind::Array;
@@ -123,21 +176,23 @@ void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std:
     model.events.push_back({sequence, nowMs, code, tag, std::move(text), controllerTag});
 }
 
+// A lost member (failed or missing) counts against the failures the level survives; a degraded or
+// rebuilding sub-array makes its striped array degraded or rebuilding.
 DeviceState arrayState(const Model& model, const Device& array) {
-    size_t missing = 0, failed = 0, rebuilding = 0;
+    size_t missing = 0, failed = 0, rebuilding = 0, degraded = 0;
     for (uint32_t tag : array.members) {
         const Device* member = model.findDevice(tag);
         const DeviceState state = member == nullptr ? DeviceState::Missing : member->state;
         missing += state == DeviceState::Missing;
         failed += state == DeviceState::Failed;
         rebuilding += state == DeviceState::Rebuilding;
+        degraded += state == DeviceState::Degraded && member->kind == DeviceKind::Array;
     }
-    const bool rebuildRunning = array.task && !array.task->done && array.task->kind == TaskKind::Rebuild;
     const auto lost = static_cast<int>(missing + failed);
     if (!array.members.empty() && missing == array.members.size()) return DeviceState::Missing;
     if (lost > toleratedFailures(array)) return DeviceState::Failed;
-    if (rebuilding > 0 || (lost > 0 && rebuildRunning)) return DeviceState::Rebuilding;
-    return lost > 0 ? DeviceState::Degraded : DeviceState::Optimal;
+    if (rebuilding > 0 || (lost > 0 && runsRebuild(array))) return DeviceState::Rebuilding;
+    return lost > 0 || degraded > 0 ? DeviceState::Degraded : DeviceState::Optimal;
 }
 
 void refreshArrayState(Model& model, Device& array, uint64_t nowMs) {
@@ -146,6 +201,8 @@ void refreshArrayState(Model& model, Device& array, uint64_t nowMs) {
     array.state = state;
     array.status = statusFor(array.kind, state);
     appendEvent(model, nowMs, EVENT_ARRAY_STATE, array.tag, describe(array, stateName(state)));
+    if (Device* parent = raidParent(model, array)) refreshArrayState(model, *parent, nowMs);
+    if (state == DeviceState::Degraded) takeOverSpare(model, array, nowMs);
 }
 
 void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs) {
@@ -153,7 +210,11 @@ void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t no
     device.state = state;
     device.status = statusFor(device.kind, state);
     appendEvent(model, nowMs, EVENT_DEVICE_STATE, device.tag, describe(device, stateName(state)));
-    if (Device* parent = isArrayMember(device) ? model.findDevice(device.parentTag) : nullptr)
+    Device* parent = raidParent(model, device);
+    if (parent == nullptr) return;
+    if (parent->kind == DeviceKind::HotSpare)
+        followSpareDisk(*parent, device);
+    else
         refreshArrayState(model, *parent, nowMs);
 }
 

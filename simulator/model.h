@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controller_model.h"
@@ -22,6 +23,7 @@ inline constexpr uint16_t kRaidStriped = 0;
 inline constexpr uint16_t kRaidMirror = 1;
 inline constexpr uint16_t kRaidParity = 5;
 
+inline constexpr uint16_t kAttributeGoesWithArray = 0x0020;  // a sub-array: deleted with its array
 inline constexpr uint16_t kAttributeHasParent = 0x4000;
 inline constexpr uint16_t kAttributeProtected = 0x8000;
 
@@ -33,11 +35,14 @@ inline constexpr uint16_t kDeviceTypeDisk = 0;
 inline constexpr uint16_t kDeviceTypeProcessor = 3;
 inline constexpr uint16_t kDeviceTypeEnclosure = 13;
 
+// A global hot spare is a RAID object of its own (RAID type FEh) whose one member is the spare disk;
+// the disk carries the has-parent bit with the spare as its parent.
 enum class DeviceKind { Disk, HotSpare, SesProcessor, SafteProcessor, Array };
 
 // What the device is doing, which decides its four status bytes (the table in README.md). A disk
 // is degraded when it still works but is at risk; an array when it has lost members it survives.
-// Only disks format; an array's state follows from its members' (arrayState).
+// Only disks format; an array's state follows from its members' (arrayState), a hot spare's from
+// its disk's.
 enum class DeviceState { Optimal, Failed, Formatting, Degraded, Rebuilding, Missing };
 
 struct StatusBytes {
@@ -215,6 +220,8 @@ struct Model {
     std::vector<Device> devices;  // in scenario order: disks, enclosure processors, arrays
     std::vector<Event> events;
     uint64_t countersMs = 0;  // the clock up to which the I/O counters have grown
+    // Arrays that became degraded and may take a hot spare, with the clock time they did.
+    std::vector<std::pair<uint32_t, uint64_t>> wantSpare;
 
     Controller* findController(uint32_t tag);
     const Controller* findController(uint32_t tag) const;
@@ -227,23 +234,45 @@ struct Model {
 Outcome noDevice(const Model& model, uint32_t tag);
 Outcome noController(const Model& model, uint32_t tag);
 
-// The rules of an array's RAID level: member counts, and how many failed members it survives
-// (-1: all but one).
+// The rules of a RAID level (an array's, or a hot spare's): member counts, and how many failed
+// members it survives (-1: all but one).
 struct RaidLevel {
     uint16_t raidType;
     size_t minimum;
     size_t maximum;
     int toleratedFailures;
 };
-// The level's rules; null for a RAID type arrays do not have.
+// The level's rules; null for a RAID type the engine does not make.
 const RaidLevel* raidLevel(uint16_t raidType);
 // How many of the array's members hold data: one of a mirror, all but one of a parity array.
 uint64_t dataMembers(const Device& array);
 // Cylinders for lastBlock + 1 blocks at `heads` heads and 63 sectors a track, at most FFFFFFh.
 Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate);
 
-bool isDisk(const Device& device);  // a plain disk or a hot spare
+bool isDisk(const Device& device);
+// Whether the device has a RAID parent: an array, or the hot spare object of a spare disk.
 bool isArrayMember(const Device& device);
+// The RAID parent of the device, or null when it has none.
+Device* raidParent(Model& model, const Device& device);
+const Device* raidParent(const Model& model, const Device& device);
+// Whether the device is a member of an array (not only of a hot spare object).
+bool inArray(const Model& model, const Device& device);
+// Whether the device is a disk that serves as a global hot spare.
+bool isSpareDisk(const Model& model, const Device& device);
+// A mirror or parity array: one that survives the loss of a member.
+bool isRedundant(const Device& array);
+// Whether the array runs a task that has not ended; a rebuild.
+bool runsTask(const Device& array);
+bool runsRebuild(const Device& array);
+// Whether the array is striped over sub-arrays: a RAID 10 or RAID 50.
+bool isOverSubArrays(const Model& model, const Device& array);
+// The member takes `parent` (an array or a hot spare object) as its RAID parent; a disk in an array
+// reports the array's stripes, a sub-array goes with its array.
+void joinParent(const Device& parent, Device& member);
+// The member has no RAID parent any more (a sub-array keeps its mark that it goes with its array).
+void leaveParent(Device& member);
+// Takes the device out of the model; references into model.devices are no longer valid.
+void removeDevice(Model& model, uint32_t tag);
 StatusBytes statusFor(DeviceKind kind, DeviceState state);
 const char* stateName(DeviceState state);
 // The state a scenario may give a device by name (every state but formatting, which needs a format).
@@ -254,8 +283,10 @@ void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std:
 
 DeviceState arrayState(const Model& model, const Device& array);
 
-// Recomputes an array's state from its members' (RAID rules per level) and logs a change.
+// Recomputes an array's state from its members' (RAID rules per level), logs a change and passes
+// it on to the array's own parent; an array that becomes degraded takes an assigned hot spare.
 void refreshArrayState(Model& model, Device& array, uint64_t nowMs);
+// Sets a device's state, logs it, and refreshes its RAID parent (array or hot spare object).
 void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs);
 
 // Formats: start one, and move every running one on to `nowMs`.

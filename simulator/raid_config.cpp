@@ -1,5 +1,6 @@
 #include "raid_config.h"
 
+#include "spares.h"
 #include "tasks.h"
 
 #include <algorithm>
@@ -14,20 +15,9 @@ inline constexpr uint32_t kFirstArrayTag = 0x180;
 inline constexpr uint64_t kBytesPerMb = 1024 * 1024;
 inline constexpr uint8_t kArrayHeads = 255;
 
-// Member counts of the array levels (model.h), and of a hot spare.
-constexpr RaidLevel kHotSpareLevel{kRaidHotSpareLevel, 1, 1, 0};
-
-const RaidLevel* levelRule(uint16_t raidType) {
-    return raidType == kRaidHotSpareLevel ? &kHotSpareLevel : raidLevel(raidType);
-}
-
 // A mirror or parity array: what a striped array may be built over.
 bool isSubArrayLevel(const Device& d) {
     return d.kind == DeviceKind::Array && (d.raidType == kRaidMirror || d.raidType == kRaidParity);
-}
-bool isOverSubArrays(const Model& model, const Device& array) {
-    const Device* first = array.members.empty() ? nullptr : model.findDevice(array.members.front());
-    return first != nullptr && first->kind == DeviceKind::Array;
 }
 
 // The members named by a request: they exist, are distinct, free and ready, of one kind (disks, or
@@ -42,7 +32,7 @@ Outcome checkMembers(const Model& model, const std::vector<uint32_t>& tags, bool
         if (std::find(tags.begin(), tags.begin() + i, tags[i]) != tags.begin() + i) return Outcome::InvalidParameter;
         const bool subArray = member->kind == DeviceKind::Array;
         if (subArray ? !subArraysAllowed || !isSubArrayLevel(*member) : !isDisk(*member)) return Outcome::WrongObject;
-        if (isArrayMember(*member) || member->kind == DeviceKind::HotSpare) return Outcome::Busy;
+        if (isArrayMember(*member)) return Outcome::Busy;
         if (member->state == DeviceState::Failed || member->state == DeviceState::Formatting || member->ejected)
             return Outcome::NotReady;
         if (overSubArrays.value_or(subArray) != subArray ||
@@ -85,29 +75,13 @@ Outcome layOut(Model& model, Device& array, uint32_t sizeMb) {
     return Outcome::Ok;
 }
 
-// Members take the array as their RAID parent; disks report its stripes, sub-arrays go with it.
-void adoptMembers(Model& model, Device& array) {
-    for (const uint32_t tag : array.members) {
-        Device* member = model.findDevice(tag);
-        member->attributes |= kAttributeHasParent;
-        member->parentTag = array.tag;
-        if (member->kind == DeviceKind::Array) {
-            member->attributes |= kAttributeGoesWithArray;
-        } else {
-            member->numStripes = array.numStripes;
-            member->stripeSize = array.stripeSize;
-        }
-    }
+void adoptMembers(Model& model, const Device& array) {
+    for (const uint32_t tag : array.members) joinParent(array, *model.findDevice(tag));
 }
 
 void releaseMembers(Model& model, const Device& array) {
-    for (const uint32_t tag : array.members) {
-        Device* member = model.findDevice(tag);
-        if (member == nullptr) continue;
-        member->attributes &= static_cast<uint16_t>(~kAttributeHasParent);
-        member->parentTag = 0;
-        if (member->kind != DeviceKind::Array) member->numStripes = member->stripeSize = 0;
-    }
+    for (const uint32_t tag : array.members)
+        if (Device* member = model.findDevice(tag)) leaveParent(*member);
 }
 
 std::string arrayLabel(const Device& array) {
@@ -115,11 +89,12 @@ std::string arrayLabel(const Device& array) {
 }
 
 Outcome makeHotSpare(Model& model, const RaidRequest& request, uint64_t nowMs, uint32_t& newTag) {
-    Device& disk = *model.findDevice(request.members.front());
-    disk.kind = DeviceKind::HotSpare;
-    disk.raidType = kRaidTypeHotSpare;
-    newTag = disk.tag;
-    appendEvent(model, nowMs, EVENT_NOTE, disk.tag, "Hot spare assigned");
+    const Device& disk = *model.findDevice(request.members.front());
+    const Controller& controller = *model.findController(disk.controllerTag);
+    newTag = unusedArrayTag(model);
+    assignSpare(model, disk.tag, newTag,
+                {controller.identity.vendor, "HOT SPARE", controller.identity.firmware.substr(0, 31), {}});
+    appendEvent(model, nowMs, EVENT_NOTE, request.members.front(), "Hot spare assigned");
     return Outcome::Ok;
 }
 
@@ -165,7 +140,7 @@ Outcome readRaidRequest(ByteView input, size_t offset, RaidRequest& request) {
 }
 
 Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& request, uint64_t nowMs, uint32_t& newTag) {
-    const RaidLevel* rule = levelRule(request.raidType);
+    const RaidLevel* rule = raidLevel(request.raidType);
     if (rule == nullptr || request.members.size() < rule->minimum || request.members.size() > rule->maximum)
         return Outcome::InvalidParameter;
     uint32_t controllerTag = 0;
@@ -173,7 +148,7 @@ Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& reque
         o != Outcome::Ok)
         return o;
     if (Outcome o = checkTarget(model, target, controllerTag); o != Outcome::Ok) return o;
-    if (request.raidType == kRaidHotSpareLevel) return makeHotSpare(model, request, nowMs, newTag);
+    if (request.raidType == kRaidTypeHotSpare) return makeHotSpare(model, request, nowMs, newTag);
     if (request.raidType != kRaidMirror && request.stripeSize == 0) return Outcome::InvalidParameter;
 
     const Controller& controller = *model.findController(controllerTag);
@@ -193,18 +168,13 @@ Outcome createRaidObject(Model& model, uint32_t target, const RaidRequest& reque
 Outcome deleteRaidObject(Model& model, uint32_t tag, uint64_t nowMs) {
     Device* object = model.findDevice(tag);
     if (object == nullptr) return noDevice(model, tag);
-    if (object->kind == DeviceKind::HotSpare) {
-        object->kind = DeviceKind::Disk;
-        object->raidType = kRaidTypeNone;
-        appendEvent(model, nowMs, EVENT_NOTE, tag, "Hot spare removed");
-        return Outcome::Ok;
-    }
+    if (object->kind == DeviceKind::HotSpare || isSpareDisk(model, *object)) return removeSpare(model, tag, nowMs);
     if (object->kind != DeviceKind::Array) return Outcome::WrongObject;
     if (isArrayMember(*object)) return Outcome::Busy;
     abortTask(model, *object, nowMs);
     releaseMembers(model, *object);
     appendEvent(model, nowMs, EVENT_NOTE, tag, arrayLabel(*object) + " deleted");
-    model.devices.erase(model.devices.begin() + (object - model.devices.data()));
+    removeDevice(model, tag);
     return Outcome::Ok;
 }
 
@@ -214,7 +184,7 @@ Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint
     if (array->kind != DeviceKind::Array || isArrayMember(*array) || isOverSubArrays(model, *array))
         return Outcome::WrongObject;
     if (request.raidType != array->raidType || request.members.empty()) return Outcome::InvalidParameter;
-    if (array->task && !array->task->done) return Outcome::Busy;
+    if (runsTask(*array)) return Outcome::Busy;
     uint32_t controllerTag = 0;
     if (Outcome o = checkMembers(model, request.members, false, controllerTag); o != Outcome::Ok) return o;
     const Device* first = model.findDevice(array->members.front());
@@ -222,7 +192,7 @@ Outcome expandArray(Model& model, uint32_t tag, const RaidRequest& request, uint
         return Outcome::InvalidParameter;
     Device grown = *array;
     grown.members.insert(grown.members.end(), request.members.begin(), request.members.end());
-    if (grown.members.size() > levelRule(grown.raidType)->maximum) return Outcome::InvalidParameter;
+    if (grown.members.size() > raidLevel(grown.raidType)->maximum) return Outcome::InvalidParameter;
     if (Outcome o = layOut(model, grown, 0); o != Outcome::Ok) return o;
     *array = std::move(grown);
     adoptMembers(model, *array);
@@ -235,7 +205,7 @@ Outcome buildArray(Model& model, uint32_t tag, uint64_t nowMs) {
     if (array == nullptr) return noDevice(model, tag);
     if (array->kind != DeviceKind::Array) return Outcome::WrongObject;
     if (array->raidType == kRaidStriped && !isOverSubArrays(model, *array)) return Outcome::WrongObject;
-    if (array->task && !array->task->done) return Outcome::Busy;
+    if (runsTask(*array)) return Outcome::Busy;
     startTask(model, *array, TaskKind::Build, nowMs);
     return Outcome::Ok;
 }

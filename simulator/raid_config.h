@@ -11,11 +11,6 @@
 
 namespace vrxsim {
 
-inline constexpr uint16_t kRaidHotSpareLevel = 254;
-
-// Attribute flag of a sub-array: it goes with its array when the array is deleted.
-inline constexpr uint16_t kAttributeGoesWithArray = 0x0020;
-
 // Definition (16 bytes: reserved u16, RAID type u16, size u32 in MB with 0 for all the space,
 // stripe size u32 in 512-byte blocks, reserved u32), then one 16-byte component per member.
 struct RaidRequest {

@@ -3,6 +3,7 @@
 #include "controller_scenario.h"
 #include "enclosure_scenario.h"
 #include "scenario_node.h"
+#include "spares.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,10 +164,8 @@ Device readDisk(const Node& node, Model& model, Places& places) {
     attachPhysical(disk, node, model, places);
     disk.identity = readIdentity(node);
     readCapacity(disk, node);
-    if (optionalBool(node, "hotSpare", false)) {
-        disk.kind = DeviceKind::HotSpare;
-        disk.raidType = kRaidTypeHotSpare;
-    }
+    if (auto hotSpare = node.find("hotSpare"))
+        hotSpare->fail("a hot spare is an entry of \"arrays\" with \"raidType\": 254 and the disk as its one member");
     if (optionalBool(node, "smart", false)) disk.capabilities |= kCapabilitySmart;
     if (optionalBool(node, "protected", false)) disk.attributes |= kAttributeProtected;
     disk.removable = optionalBool(node, "removable", false);
@@ -212,56 +211,97 @@ Device readEnclosure(const Node& node, Model& model, Places& places) {
     return enclosure;
 }
 
-Device& memberDisk(const Node& ref, Model& model) {
+std::string controllerText(uint32_t tag) { return "controller " + std::to_string(tag); }
+
+// A member of an array: a free plain disk, or for a RAID 0 a free RAID 1 or 5 array given before it
+// (a RAID 10 or 50); on the array's controller.
+Device& readMember(const Node& ref, Model& model, const Device& array) {
     const uint32_t tag = ref.number();
-    Device* disk = model.findDevice(tag);
-    if (disk == nullptr || disk->kind != DeviceKind::Disk)
-        ref.fail("tag " + std::to_string(tag) + " names no plain disk");
-    if (isArrayMember(*disk))
-        ref.fail("disk " + std::to_string(tag) + " is already a member of array " + std::to_string(disk->parentTag));
-    return *disk;
+    const std::string name = std::to_string(tag);
+    Device* member = model.findDevice(tag);
+    const bool subArray = member != nullptr && member->kind == DeviceKind::Array;
+    if (member == nullptr || (!subArray && member->kind != DeviceKind::Disk))
+        ref.fail("tag " + name + " names no plain disk" +
+                 (array.raidType == kRaidStriped ? " nor an array given before this one" : ""));
+    if (subArray && (array.raidType != kRaidStriped || !isRedundant(*member)))
+        ref.fail("array " + name + " can be a member only as a RAID 1 or 5 of a RAID 0 (a RAID 10 or 50)");
+    if (isArrayMember(*member))
+        ref.fail((subArray ? "array " : "disk ") + name + " is already a member of " + std::to_string(member->parentTag));
+    if (member->controllerTag != array.controllerTag)
+        ref.fail((subArray ? "array " : "disk ") + name + " is on " + controllerText(member->controllerTag) +
+                 ", not on the array's " + controllerText(array.controllerTag));
+    return *member;
+}
+
+// Every member is of the first one's kind, RAID level and block size.
+void checkAlike(const Node& ref, const Device& member, const Device& first) {
+    if ((member.kind == DeviceKind::Array) != (first.kind == DeviceKind::Array))
+        ref.fail("the members of an array are all disks or all arrays");
+    if (member.raidType != first.raidType)
+        ref.fail("the sub-arrays of a RAID 10 or 50 are all RAID 1 or all RAID 5");
+    if (member.blockSize != first.blockSize)
+        ref.fail("member " + std::to_string(member.tag) + " has " + std::to_string(member.blockSize) +
+                 "-byte blocks, member " + std::to_string(first.tag) + " " + std::to_string(first.blockSize));
+}
+
+std::vector<uint32_t> readMembers(const Node& members, Model& model, const Device& array) {
+    std::vector<uint32_t> tags;
+    for (const Node& ref : members.elements()) {
+        const Device& member = readMember(ref, model, array);
+        if (!tags.empty()) checkAlike(ref, member, *model.findDevice(tags.front()));
+        tags.push_back(member.tag);
+    }
+    const RaidLevel& level = *raidLevel(array.raidType);
+    if (tags.size() < level.minimum || tags.size() > level.maximum) {
+        const std::string count = level.minimum == level.maximum ? "exactly " + std::to_string(level.minimum)
+                                                                 : "at least " + std::to_string(level.minimum);
+        members.fail((array.raidType == kRaidTypeHotSpare ? std::string("a hot spare (RAID type 254)")
+                                                           : "RAID " + std::to_string(array.raidType)) +
+                     " needs " + count + " member" + (level.minimum == 1 ? "" : "s") + ", got " +
+                     std::to_string(tags.size()));
+    }
+    return tags;
 }
 
 // An array is presented as a logical disk; its size follows from its smallest member.
-Device readArray(const Node& node, Model& model, TagRegistry& tags) {
-    Device array;
-    array.kind = DeviceKind::Array;
-    array.tag = tags.claim(node);
-    attach(array, node, model);
-    array.identity = readIdentity(node);
-    const Node raidType = node.at("raidType");
-    array.raidType = static_cast<uint16_t>(raidType.number(0xFFFF));
-    const RaidLevel* level = raidLevel(array.raidType);
-    if (level == nullptr) raidType.fail("unsupported RAID type (0, 1 or 5)");
-    const size_t minimum = level->minimum;
+void readArray(const Node& node, Device& array, Model& model) {
     const Node stripe = node.at("stripeSize");
     array.stripeSize = stripe.number();
     if (array.stripeSize == 0) stripe.fail("stripe size must be at least one block");
-    const Node members = node.at("members");
+    array.members = readMembers(node.at("members"), model, array);
     uint32_t smallest = 0xFFFFFFFFu;
-    for (const Node& ref : members.elements()) {
-        Device& disk = memberDisk(ref, model);
-        disk.attributes |= kAttributeHasParent;
-        disk.parentTag = array.tag;
-        array.members.push_back(disk.tag);
-        smallest = std::min(smallest, disk.lastBlock);
-    }
-    if (array.members.size() < minimum)
-        members.fail("RAID " + std::to_string(array.raidType) + " needs at least " + std::to_string(minimum) +
-                     " members");
-    array.numStripes = static_cast<uint32_t>((static_cast<uint64_t>(smallest) + 1) / array.stripeSize);
-    // A member reports the stripes of the array it belongs to.
     for (const uint32_t tag : array.members) {
-        Device* member = model.findDevice(tag);
-        member->numStripes = array.numStripes;
-        member->stripeSize = array.stripeSize;
+        const Device& member = *model.findDevice(tag);
+        smallest = std::min(smallest, member.lastBlock);
+        array.blockSize = member.blockSize;
     }
+    array.numStripes = static_cast<uint32_t>((static_cast<uint64_t>(smallest) + 1) / array.stripeSize);
     const uint64_t blocks =
         std::min<uint64_t>(dataMembers(array) * array.numStripes * array.stripeSize, 0x100000000ull);
     array.lastBlock = array.hostLastBlock = static_cast<uint32_t>(blocks - 1);
     array.geometry = defaultGeometry(array.lastBlock, 255, 0);
     array.writeCache = optionalBool(node, "writeCache", false);
-    return array;
+    for (const uint32_t tag : array.members) joinParent(array, *model.findDevice(tag));
+    model.devices.push_back(std::move(array));
+}
+
+// An entry of "arrays": an array over disks or sub-arrays, or a hot spare (RAID type 254) over one
+// disk.
+void readRaidObject(const Node& node, Model& model, TagRegistry& tags) {
+    Device object;
+    object.kind = DeviceKind::Array;
+    object.tag = tags.claim(node);
+    attach(object, node, model);
+    object.identity = readIdentity(node);
+    const Node raidType = node.at("raidType");
+    object.raidType = static_cast<uint16_t>(raidType.number(0xFFFF));
+    if (raidLevel(object.raidType) == nullptr)
+        raidType.fail("unsupported RAID type " + std::to_string(object.raidType) +
+                      " (0, 1, 5, or 254 for a hot spare; a RAID 10 or 50 is a RAID 0 whose members are arrays "
+                      "of RAID 1 or 5)");
+    if (object.raidType != kRaidTypeHotSpare) return readArray(node, object, model);
+    const std::vector<uint32_t> disk = readMembers(node.at("members"), model, object);
+    assignSpare(model, disk.front(), object.tag, object.identity);
 }
 
 void readEvents(const std::optional<Node>& node, Model& model) {
@@ -283,7 +323,7 @@ Model readModel(const Node& root) {
     readEach(root, "controllers", [&](const Node& n) { model.controllers.push_back(readController(n, tags)); });
     readEach(root, "disks", [&](const Node& n) { model.devices.push_back(readDisk(n, model, places)); });
     readEach(root, "enclosures", [&](const Node& n) { model.devices.push_back(readEnclosure(n, model, places)); });
-    readEach(root, "arrays", [&](const Node& n) { model.devices.push_back(readArray(n, model, tags)); });
+    readEach(root, "arrays", [&](const Node& n) { readRaidObject(n, model, tags); });
     for (Device& device : model.devices)
         if (device.kind == DeviceKind::Array) device.state = arrayState(model, device);
     for (Device& device : model.devices) device.status = statusFor(device.kind, device.state);

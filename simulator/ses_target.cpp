@@ -58,9 +58,9 @@ ElementBytes statusElement(const Model& model, const Device& processor, const Se
 
 uint8_t arrayFlags(const Model& model, const Device* disk) {
     if (disk == nullptr) return 0;
-    if (disk->kind == DeviceKind::HotSpare) return kArrayHotSpare;
-    const Device* array = isArrayMember(*disk) ? model.findDevice(disk->parentTag) : nullptr;
-    if (array != nullptr && arrayState(model, *array) == DeviceState::Degraded) return kArrayOk | kArrayInCriticalArray;
+    if (isSpareDisk(model, *disk)) return kArrayHotSpare;
+    const Device* array = raidParent(model, *disk);
+    if (array != nullptr && array->state == DeviceState::Degraded) return kArrayOk | kArrayInCriticalArray;
     return kArrayOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "array_tasks.h"
 #include "io_counters.h"
+#include "spares.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ int taskPercent(const Device& array, uint64_t nowMs) {
 }
 
 void progressBackground(Model& model, uint64_t nowMs) {
+    takeOverSpares(model);
     progressFormats(model, nowMs);
     progressRebuilds(model, nowMs);
     progressTasks(model, nowMs);

@@ -20,8 +20,8 @@ int taskPercent(const Device& array, uint64_t nowMs);
 // Ends every battery calibration whose time is up.
 void progressCalibrations(Model& model, uint64_t nowMs);
 
-// Moves everything that runs in the background on to `nowMs`: formats, tasks, and what the
-// families add (battery calibration, counters).
+// Moves everything that runs in the background on to `nowMs`: hot spare takeovers, formats, tasks,
+// and what the families add (battery calibration, counters).
 void progressBackground(Model& model, uint64_t nowMs);
 
 }  // namespace vrxsim

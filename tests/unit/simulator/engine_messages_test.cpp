@@ -192,7 +192,14 @@ TEST_F(SimDeviceRecordTest, ArrayMemberSpareArrayAndEnclosures) {
     EXPECT_EQ(u16(member, 6) & 0x4000, 0x4000u);
     EXPECT_EQ(u32(member, 144), uint32_t{ARRAY_RAID5});
 
-    EXPECT_EQ(u16(deviceRecord(HOT_SPARE), 126), 0xFEu);
+    const Bytes spareDisk = deviceRecord(HOT_SPARE);
+    EXPECT_EQ(u16(spareDisk, 126), 0xFFFFu);
+    EXPECT_EQ(u16(spareDisk, 6) & 0x4000, 0x4000u);
+    EXPECT_EQ(u32(spareDisk, 144), uint32_t{HOT_SPARE_OBJECT});
+    const Bytes spare = deviceRecord(HOT_SPARE_OBJECT);
+    EXPECT_EQ(u16(spare, 126), 0xFEu);
+    EXPECT_EQ(u32(spare, 94), 17783249u);
+    EXPECT_EQ(tagsOf(send(MSG_ID_COMPONENTS, HOT_SPARE_OBJECT).bytes), std::vector<uint32_t>{HOT_SPARE});
 
     const Bytes array = deviceRecord(ARRAY_RAID5);
     EXPECT_EQ(u16(array, 4), 0u);
@@ -226,6 +233,7 @@ TEST_F(SimDeviceRecordTest, ControllerGetsItsOwnRecord) {
 using SimDeviceStateTest = SimTest;
 
 TEST_F(SimDeviceStateTest, FailingAMemberDegradesTheArrayAndOptimalRecoversIt) {
+    removeHotSpare();
     const size_t events = vrxsim_event_count();
     ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_1, {3}).status, 0u);
     EXPECT_EQ(send(MSG_UPDATE_STATUS, MEMBER_1).bytes, (Bytes{2, 0x40, 4, 3}));

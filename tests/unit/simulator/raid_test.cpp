@@ -121,10 +121,27 @@ TEST_F(SimRaidTest, NestedArrayMarksItsSubArraysToGoWithIt) {
 TEST_F(SimRaidTest, HotSpareIsALevel254ObjectOfOneDisk) {
     EXPECT_EQ(send(MSG_RAID_NEW, CONTROLLER_1, raidRequest(254, 0, 0, {FREE_1, FREE_2})).status,
               VRXSIM_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(create(CONTROLLER_1, 254, 0, {FREE_1}), uint32_t{FREE_1});
-    EXPECT_EQ(u16(deviceRecord(FREE_1), kRaidType), 0xFEu);
+    const uint32_t spare = create(CONTROLLER_1, 254, 0, {FREE_1});
+    ASSERT_EQ(spare, 0x180u + 1);  // 384 is array "Data"
+    EXPECT_EQ(u16(deviceRecord(spare), kRaidType), 0xFEu);
+    const Bytes disk = deviceRecord(FREE_1);
+    EXPECT_EQ(u16(disk, kRaidType), 0xFFFFu);
+    EXPECT_EQ(u16(disk, kAttributes) & kHasParent, kHasParent);
+    EXPECT_EQ(u32(disk, kParentTag), spare);
+    // A spare disk is listed with the physicals; its object only among the controller's components.
+    EXPECT_EQ(tagsOf(send(MSG_ID_PHYSICALS, CONTROLLER_1).bytes)[1], uint32_t{FREE_1});
+    EXPECT_EQ(tagsOf(send(MSG_ID_LOGICALS, CONTROLLER_1).bytes), std::vector<uint32_t>{});
+    EXPECT_EQ(tagsOf(send(MSG_ID_COMPONENTS, CONTROLLER_1).bytes).back(), spare);
+    EXPECT_EQ(send(MSG_RAID_NEW, CONTROLLER_1, raidRequest(5, 0, 128, {FREE_1, FREE_2, FREE_3})).status,
+              VRXSIM_ERR_BUSY);
+
+    // Deleting the disk's tag removes its spare, as deleting the spare's own tag does.
     ASSERT_EQ(send(MSG_RAID_DELETE, FREE_1).status, 0u);
-    EXPECT_EQ(u16(deviceRecord(FREE_1), kRaidType), 0xFFFFu);
+    EXPECT_EQ(u16(deviceRecord(FREE_1), kAttributes) & kHasParent, 0u);
+    EXPECT_EQ(send(MSG_GET_INFO, spare).status, VRXSIM_ERR_UNKNOWN_TAG);
+    ASSERT_EQ(send(MSG_RAID_DELETE, HOT_SPARE_OBJECT).status, 0u);
+    EXPECT_EQ(u32(deviceRecord(HOT_SPARE), kParentTag), 0u);
+    EXPECT_EQ(send(MSG_RAID_DELETE, HOT_SPARE).status, VRXSIM_ERR_WRONG_OBJECT);
 }
 
 TEST_F(SimRaidTest, BuildRunsWithTheClockAndStriping0OverDisksHasNone) {

@@ -42,6 +42,14 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
     const std::string disk =
         R"(, "disks": [ { "tag": 17, "controller": 16, "channel": 0, "blockSize": 512, "lastBlock": 99 )";
     const std::string ses = R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "ses", "id": 15 )";
+    std::string disks = R"(, "disks": [ )";
+    for (int tag = 17; tag <= 21; ++tag)
+        disks += (tag == 17 ? "" : ", ") + std::string(R"({ "tag": )") + std::to_string(tag) +
+                 R"(, "controller": 16, "id": )" + std::to_string(tag - 16) + R"(, "blockSize": 512, "lastBlock": 99 })";
+    const auto array = [](int tag, int raidType, const std::string& members) {
+        return R"({ "tag": )" + std::to_string(tag) + R"(, "controller": 16, "raidType": )" + std::to_string(raidType) +
+               R"(, "stripeSize": 16, "members": [ )" + members + " ] }";
+    };
     const Case cases[] = {
         {"syntax", "{ \"version\": 1,\n  \"system\": { ] }",
          "scenario text: parse error at line 2, column 15: syntax error while parsing object key - unexpected ']'; "
@@ -97,7 +105,41 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
          scenario(
              disk +
              R"(} ], "arrays": [ { "tag": 40, "controller": 16, "raidType": 5, "stripeSize": 128, "members": [ 17 ] } ])"),
-         "scenario text: at /arrays/0/members: RAID 5 needs at least 3 members"},
+         "scenario text: at /arrays/0/members: RAID 5 needs at least 3 members, got 1"},
+        {"RAID 10 as a type", scenario(R"(, "arrays": [ { "tag": 40, "controller": 16, "raidType": 10 } ])"),
+         "scenario text: at /arrays/0/raidType: unsupported RAID type 10 (0, 1, 5, or 254 for a hot spare; a RAID 10 "
+         "or 50 is a RAID 0 whose members are arrays of RAID 1 or 5)"},
+        {"sub-array after its array", scenario(disks + R"(], "arrays": [ )" + array(40, 0, "41, 42") + "] "),
+         "scenario text: at /arrays/0/members/0: tag 41 names no plain disk nor an array given before this one"},
+        {"RAID 0 over a RAID 0",
+         scenario(disks + R"(], "arrays": [ )" + array(41, 0, "17, 18") + ", " + array(40, 0, "41") + "] "),
+         "scenario text: at /arrays/1/members/0: array 41 can be a member only as a RAID 1 or 5 of a RAID 0 (a RAID "
+         "10 or 50)"},
+        {"disks and arrays as members",
+         scenario(disks + R"(], "arrays": [ )" + array(41, 1, "17, 18") + ", " + array(40, 0, "41, 19") + "] "),
+         "scenario text: at /arrays/1/members/1: the members of an array are all disks or all arrays"},
+        {"sub-arrays of two levels",
+         scenario(disks + R"(], "arrays": [ )" + array(41, 1, "17, 18") + ", " + array(42, 5, "19, 20, 21") + ", " +
+                  array(40, 0, "41, 42") + "] "),
+         "scenario text: at /arrays/2/members/1: the sub-arrays of a RAID 10 or 50 are all RAID 1 or all RAID 5"},
+        {"member of two arrays",
+         scenario(disks + R"(], "arrays": [ )" + array(41, 1, "17, 18") + ", " + array(42, 1, "18, 19") + "] "),
+         "scenario text: at /arrays/1/members/0: disk 18 is already a member of 41"},
+        {"members of two block sizes",
+         scenario(disks + R"(, { "tag": 22, "controller": 16, "id": 9, "blockSize": 4096, "lastBlock": 99 } ],
+                  "arrays": [ )" + array(41, 1, "17, 22") + "] "),
+         "scenario text: at /arrays/0/members/1: member 22 has 4096-byte blocks, member 17 512"},
+        {"member on another controller",
+         "{\n  " + kHeader + R"(, "controllers": [ )" + kController + R"(, { "tag": 32, "number": 1, "channels": [ ] } ],
+          "disks": [ { "tag": 17, "controller": 32, "blockSize": 512, "lastBlock": 99 } ],
+          "arrays": [ { "tag": 40, "controller": 16, "raidType": 254, "members": [ 17 ] } ] })",
+         "scenario text: at /arrays/0/members/0: disk 17 is on controller 32, not on the array's controller 16"},
+        {"hot spare of two disks",
+         scenario(disks + R"(], "arrays": [ { "tag": 40, "controller": 16, "raidType": 254, "members": [ 17, 18 ] } ])"),
+         "scenario text: at /arrays/0/members: a hot spare (RAID type 254) needs exactly 1 member, got 2"},
+        {"hot spare as a disk flag", scenario(disk + R"(, "hotSpare": true } ])"),
+         "scenario text: at /disks/0/hotSpare: a hot spare is an entry of \"arrays\" with \"raidType\": 254 and the "
+         "disk as its one member"},
         {"slot without a disk", scenario(ses + R"(, "slots": [ 16 ] } ])"),
          "scenario text: at /enclosures/0/slots/0: tag 16 names no disk"},
         {"unknown enclosure kind", scenario(R"(, "enclosures": [ { "tag": 30, "controller": 16, "kind": "jbod" } ])"),

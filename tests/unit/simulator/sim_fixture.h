@@ -29,10 +29,11 @@ enum DefaultTag : uint32_t {
     MEMBER_1 = 259,
     MEMBER_2 = 260,
     MEMBER_3 = 261,
-    HOT_SPARE = 262,
+    HOT_SPARE = 262,  // the disk of the hot spare object 266
     DISK_4K = 263,
     SES_PROCESSOR = 264,
     SAFTE_PROCESSOR = 265,
+    HOT_SPARE_OBJECT = 266,
     ARRAY_RAID5 = 384,
     DISK_ARCHIVE = 513,
     FREE_1 = 514,  // six free disks on controller 1, up to 519
@@ -141,6 +142,10 @@ protected:
         EXPECT_EQ(r.status, 0u) << "tag " << tag;
         return r.bytes;
     }
+
+    // The default hot spare would take over a failed member of array 384: tests of a degraded array
+    // go without it.
+    void removeHotSpare() { ASSERT_EQ(send(MSG_RAID_DELETE, HOT_SPARE_OBJECT).status, 0u); }
 
     Reply scsi(uint32_t tag, uint16_t direction, uint32_t length, std::initializer_list<uint8_t> cdb,
                uint32_t capacity = 1024) {

@@ -22,7 +22,11 @@ protected:
         EXPECT_EQ(r.bytes.size(), 12u);
         return {r.status, u32(r.bytes, 0), u32(r.bytes, 4), Bytes(r.bytes.begin() + 8, r.bytes.end())};
     }
-    void failMember() { ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_2, {3}).status, 0u); }
+    // A member fails with no hot spare to take its place: the array stays degraded.
+    void failMember() {
+        removeHotSpare();
+        ASSERT_EQ(send(MSG_SET_DEVICE_STATE, MEMBER_2, {3}).status, 0u);
+    }
 };
 
 TEST_F(SimTaskTest, IdleArrayReportsItsStatusBytes) {
