@@ -28,8 +28,6 @@ EventType typeOf(uint32_t code) {
     return it != std::end(kEventTypes) ? *it : EventType{code, 2, 0};
 }
 
-uint16_t typeOf(const Bytes& record) { return get_u16le(record, 0) & 0x0FFF; }
-
 // Payload: u32 sequence, u32 tag, u32 clock in ms (low 32 bits), the text without terminator.
 Bytes eventRecord(const Event& event) {
     const size_t textLength = std::min(event.text.size(), kLongestText);
@@ -59,12 +57,24 @@ void appendRecord(ControllerLog& log, Bytes record) {
     log.records.push_back(std::move(record));
 }
 
-void closeLog(const Model& model, ControllerLog& log) {
-    if (!log.records.empty() && typeOf(log.records.back()) == kEndMarker) return;
+// The end marker of a page that reaches the end of the log: housekeeping like the stamp, so it takes
+// no room of the log and reading never changes the log (a position holds across runs). It comes
+// before the page's records, where the reader still takes it: u32 last sequence, u32 the log's end.
+Bytes endMarker(const Model& model, const ControllerLog& log) {
     Bytes payload(8, 0);
     put_u32le(payload, 0, model.events.empty() ? 0 : model.events.back().sequence);
-    put_u32le(payload, 4, static_cast<uint32_t>(log.length + kHeader + payload.size()));
-    appendRecord(log, logRecord(kEndMarker, 0, 0, payload));
+    put_u32le(payload, 4, static_cast<uint32_t>(log.length));
+    return logRecord(kEndMarker, kHousekeeping, 0, payload);
+}
+
+// How many records from `index` on fit `room`.
+size_t fitting(const ControllerLog& log, size_t index, size_t room) {
+    size_t count = 0;
+    for (size_t used = 0; index + count < log.records.size(); ++count) {
+        used += log.records[index + count].size();
+        if (used > room) break;
+    }
+    return count;
 }
 
 // The index of the record that starts at `cursor`; false when none starts there.
@@ -106,16 +116,16 @@ Outcome readLogPage(Model& model, Controller& controller, uint32_t cursor, size_
     put_u32le(stamp, 0, cursor);
     put_u32le(stamp, 4, static_cast<uint32_t>(nowMs / 1000));
     Bytes records = logRecord(kPageStamp, kHousekeeping, 0, stamp);
-    uint16_t count = 1;
-    for (; index <= log.records.size(); ++index) {
-        if (index == log.records.size()) closeLog(model, log);
-        if (index == log.records.size() || records.size() + log.records[index].size() > room) break;
-        append(records, log.records[index]);
-        ++count;
-    }
+    const Bytes marker = endMarker(model, log);
+    const size_t left = log.records.size() - index;
+    const bool reachesEnd = records.size() + marker.size() <= room &&
+                            fitting(log, index, room - records.size() - marker.size()) == left;
+    if (reachesEnd) append(records, marker);
+    const size_t count = reachesEnd ? left : fitting(log, index, room > records.size() ? room - records.size() : 0);
+    for (size_t i = index; i < index + count; ++i) append(records, log.records[i]);
     if (records.size() > room) return Outcome::ReplyTooSmall;
     page.assign(kPageHeader, 0);
-    put_u16le(page, 0, count);
+    put_u16le(page, 0, static_cast<uint16_t>(1 + reachesEnd + count));
     put_u16le(page, 2, static_cast<uint16_t>(records.size()));
     append(page, records);
     return Outcome::Ok;

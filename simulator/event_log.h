@@ -29,9 +29,9 @@ Bytes logRecord(uint16_t type, uint8_t category, uint8_t headerByte, ByteView pa
 // Takes the events the controller's log has not taken yet in as records.
 void syncLog(Model& model, Controller& controller);
 
-// The page that starts at `cursor` (a byte offset into the log's records, on a record boundary):
-// a housekeeping stamp, then whole records up to the page room. A page that reaches the log's
-// end closes it with an end marker, unless the log already ends with one.
+// The page that starts at `cursor` (a byte offset into the log's records, on a record boundary, or
+// the log's end): a housekeeping stamp, then whole records up to the page room. A page that reaches
+// the log's end carries a housekeeping end marker after the stamp; reading never changes the log.
 Outcome readLogPage(Model& model, Controller& controller, uint32_t cursor, size_t capacity, uint64_t nowMs,
                     Bytes& page);
 

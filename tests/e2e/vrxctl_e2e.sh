@@ -37,13 +37,14 @@ list-cut)
   [ "$(grep -c '^1[0-9][0-9][0-9] ' "$out")" -eq 170 ] || fail "not 170 disks listed"
   ;;
 shell)
-  # One process: the failure made by the first line is seen by the next ones.
+  # One process: the failure made by the first line is seen by the next ones (the hot spare 262
+  # takes the failed member's place, so 384 rebuilds).
   printf '%s\n' 'fail 259 --yes  # a member of 384' '' 'device 259' "device '384'" >"$work/script"
   run --json shell "$work/script"
   expect_status 0
   expect_stderr ''
-  [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","degraded"]' ] ||
-    fail "not failed, then degraded"
+  [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","rebuilding"]' ] ||
+    fail "not failed, then rebuilding"
   # The first failing line stops the script and gives its status; --keep-going runs the rest.
   printf '%s\n' 'tur 999' 'capacity 257' >"$work/script"
   run shell "$work/script"

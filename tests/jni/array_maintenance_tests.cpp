@@ -126,7 +126,7 @@ TEST_F(ArrayMaintenanceTest, SparesAreAssignedOneObjectEachWithOneCommit) {
                                    "JNI.nAssignGlobalSpares(): adding disk 515 as spare", "Assigning 3 spares\n",
                                    "JNI.nAssignGlobalSpares(): adding disk 516 as spare", "Assigning 3 spares\n"}));
     ASSERT_TRUE(GetDevInfo(kFree2));
-    EXPECT_EQ(Stored().Int("raidType"), 0xFE);
+    EXPECT_TRUE(Stored().Bool("isHotSpare"));
 
     // A disk that cannot be a spare stops the assignment: no commit, the later ones not sent.
     sim().ClearLog();

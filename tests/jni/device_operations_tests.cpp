@@ -147,6 +147,7 @@ TEST_F(DeviceOperationTest, EngineFailuresReachTheResults) {
 }
 
 TEST_F(DeviceOperationTest, FailAndOptimizeChangeTheDriveAndItsArray) {
+    RemoveDefaultSpare();
     ASSERT_TRUE(Fail(259));
     // Not ready: the engine status is returned as it is, bit 31 and all.
     EXPECT_EQ(static_cast<uint32_t>(TestUnitReady(259)), 0x80000109u);

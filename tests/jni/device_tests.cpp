@@ -106,10 +106,13 @@ TEST_F(DeviceInfoTest, TheDefaultScenarioDevices) {
          0,
          {{"raidParentTag", 384}, {"addrId", 2}},
          {{"isArray", true}, {"allowFailure", true}, {"isHotSpare", false}, {"isOptimal", true}}},
+        // A hot spare: the disk 262 under its RAID object 266 of type FEh.
         {262,
          0,
-         {{"raidType", 0xFE}, {"addrBusNum", 1}, {"addrId", 1}, {"busSpeed", 80}, {"numOfHeads", 16}},
-         {{"attributesSupported", true}, {"isHotSpare", false}, {"isArray", false}}},
+         {{"raidType", 0xFFFF}, {"raidParentTag", 266}, {"addrBusNum", 1}, {"addrId", 1}, {"busSpeed", 80},
+          {"numOfHeads", 16}},
+         {{"attributesSupported", true}, {"isHotSpare", true}, {"allowFailure", true}, {"isArray", false}}},
+        {266, 0, {{"raidType", 0xFE}, {"raidParentTag", 0}}, {{"isHotSpare", false}, {"isArray", false}}},
         // 524288 blocks of 4096 bytes; the alternative host end 524031 wins over 524287.
         {263,
          0,

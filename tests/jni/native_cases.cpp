@@ -64,7 +64,11 @@ std::function<Result(Proc&, Locals&)> TagLongs(const char* method, jint tag, std
     return [=](Proc& proc, Locals& locals) { return Status(proc.Int(method, "(I[J)I", tag, locals.longs(values))); };
 }
 
-void FailMember(Proc& proc, Locals&) { proc.Bool("nFailDrive", "(II)Z", kMember, kIgnored); }
+// Without the default hot spare, which would take the failed member's place.
+void FailMember(Proc& proc, Locals& locals) {
+    proc.Int("nRemoveGlobalSpares", "(I[J)I", kIgnored, locals.longs({1, kHotSpare}));
+    proc.Bool("nFailDrive", "(II)Z", kMember, kIgnored);
+}
 void StartVerify(Proc& proc, Locals&) { proc.Int("nVerify", "(IZ)I", kArray, JNI_FALSE); }
 void PauseIo(Proc& proc, Locals&) { proc.Bool("nPauseIO", "(II)Z", kController, 7); }
 

@@ -2,6 +2,8 @@
 // events handed to updateTask and updateState, the skip rules, and the failure results.
 #include "event_test.h"
 
+#include <string>
+
 namespace vrxtest {
 namespace {
 
@@ -42,6 +44,36 @@ TEST_F(PollTest, BothListsArePolledAndADeviceInBothIsReportedTwice) {
     EXPECT_EQ(SentCalls(), expected);
     EXPECT_EQ(StateEvents(), (std::vector<std::vector<jlong>>{{384, 0, 0}, {384, 0, 0}}));
     EXPECT_TRUE(TaskEvents().empty());
+}
+
+TEST_F(PollTest, ARaid10IsReportedByItsTopLevelWithWhatItsMirrorsMeanForIt) {
+    // The default scenario with a RAID 10 on controller 512: mirrors 400 (514, 515) and 401 (516,
+    // 517) under array 402.
+    std::string scenario = sim().DefaultScenario();
+    const std::string lastArray = "\"raidType\": 254, \"members\": [ 262 ]\n    }";
+    ASSERT_NE(scenario.find(lastArray), std::string::npos);
+    scenario.insert(scenario.find(lastArray) + lastArray.size(), R"(,
+    { "tag": 400, "controller": 512, "raidType": 1, "stripeSize": 128, "members": [ 514, 515 ] },
+    { "tag": 401, "controller": 512, "raidType": 1, "stripeSize": 128, "members": [ 516, 517 ] },
+    { "tag": 402, "controller": 512, "raidType": 0, "stripeSize": 128, "members": [ 400, 401 ] })");
+    sim().LoadScenarioText(scenario);
+    struct Step {
+        jint failed;
+        jlong main, sub;
+        jint devStatus;
+    } steps[] = {{514, 4, 4, 1}, {515, 4, 2, 4}};  // degraded, then failed with the whole mirror
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.failed);
+        ASSERT_TRUE(proc().Bool("nFailDrive", "(II)Z", step.failed, 0));
+        ClearEvents(proc().get());
+        EXPECT_EQ(Poll(kController1), 4);
+        // The mirrors have the top level as RAID parent and are not reported on their own.
+        EXPECT_EQ(StateEvents(), (std::vector<std::vector<jlong>>{
+                                     {402, step.main, step.sub}, {384, 0, 0}, {402, step.main, step.sub}}));
+        ASSERT_TRUE(GetDevInfo(402));
+        EXPECT_EQ(Stored().Int("devStatus"), step.devStatus);
+        EXPECT_FALSE(Stored().Bool("isOptimal"));
+    }
 }
 
 TEST_F(PollTest, MainStatusSelectsTheCallbackAndTheElementsAreWidenedByTheirSign) {
@@ -268,6 +300,7 @@ TEST_F(TaskTest, RebuildOrBuildByTheArraysStatusBytes) {
 }
 
 TEST_F(TaskTest, ARebuildOfADegradedArrayIsSeenByThePoll) {
+    RemoveDefaultSpare();
     ASSERT_TRUE(proc().Bool("nFailDrive", "(II)Z", kMember2, 0));
     EXPECT_EQ(Rebuild(kArray), 0);
     EXPECT_EQ(proc().Int("nPollEngine", "(I)I", kController0), 1);

@@ -30,6 +30,16 @@ protected:
         sim().ClearLog();
     }
 
+    // The default hot spare (object 266 over disk 262) takes the place of a failed member of array
+    // 384: a test of an array that stays degraded removes it first, through the bridge.
+    void RemoveDefaultSpare() {
+        const jlongArray spares = NewLongs({1, 262});
+        EXPECT_EQ(proc_.Int("nRemoveGlobalSpares", "(I[J)I", 0, spares), 0);
+        Env()->DeleteLocalRef(spares);
+        proc_.ClearRecords();
+        sim().ClearLog();
+    }
+
     static const Simulator& sim() { return Simulator::Get(); }
     RegistryFile& registry() { return *registry_; }
     Proc& proc() { return proc_; }

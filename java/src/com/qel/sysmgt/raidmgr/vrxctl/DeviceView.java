@@ -37,8 +37,9 @@ final class DeviceView {
         return info.isSes || info.isSafte;
     }
 
+    /** A hot spare's disk (its RAID parent is of type FEh), or the hot spare object itself. */
     static boolean isSpare(DevInfo info) {
-        return (info.raidType & 0xFFFF) == RAID_HOT_SPARE;
+        return info.isHotSpare || (info.raidType & 0xFFFF) == RAID_HOT_SPARE;
     }
 
     /** controller:channel:id:lun, or "-" for an array, which is no device on a channel. */
