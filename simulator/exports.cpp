@@ -102,11 +102,17 @@ VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t r
     return loadScenario(vrxsim::ScenarioText{"scenario text", json}, "", error, room);
 }
 
-VRXSIM_API int vrxsim_check_scenario(const char* path, char* error, size_t room) {
+VRXSIM_API int vrxsim_check_scenario(const char* path, char* message, size_t room) {
     std::string problem = "no scenario path given";
-    const bool valid = path != nullptr && vrxsim::loadScenarioFile(path, problem);
-    copyText(valid ? "" : problem, error, room);
-    return valid ? 0 : 1;
+    const std::optional<vrxsim::Model> model = path != nullptr ? vrxsim::loadScenarioFile(path, problem) : std::nullopt;
+    if (!model) {
+        copyText(problem, message, room);
+        return 1;
+    }
+    std::string warnings;
+    for (const std::string& warning : vrxsim::scenarioWarnings(*model)) warnings += warning + "\n";
+    copyText(warnings, message, room);
+    return 0;
 }
 
 VRXSIM_API size_t vrxsim_call_count(void) {

@@ -451,6 +451,16 @@ std::optional<Model> loadScenarioFile(const std::string& path, std::string& erro
     return scenario ? parseScenario(scenario->text, scenario->source, error) : std::nullopt;
 }
 
+std::vector<std::string> scenarioWarnings(const Model& model) {
+    const bool clockStill = model.clock.stepPerCallMs == 0 && model.clock.realTimeRate <= 0;
+    const bool tasksPossible =
+        std::any_of(model.devices.begin(), model.devices.end(), [](const Device& d) { return isDisk(d); }) ||
+        std::any_of(model.controllers.begin(), model.controllers.end(), [](const Controller& c) { return c.battery; });
+    if (!clockStill || !tasksPossible) return {};
+    return {"the clock stands still (no \"clock\" block with a stepPerCallMs or realTimeRate above 0): formats, "
+            "builds, rebuilds, verifies and battery calibrations never progress"};
+}
+
 ScenarioText defaultScenario() { return {"built-in default scenario", kDefaultScenarioText}; }
 
 }  // namespace vrxsim

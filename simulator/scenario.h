@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vrxsim {
 
@@ -22,6 +23,9 @@ std::optional<Model> parseScenario(std::string_view text, std::string_view sourc
 std::optional<Model> loadScenarioFile(const std::string& path, std::string& error);
 // The text of a scenario file; refuses a directory, an empty file and one that cannot be read.
 std::optional<ScenarioText> readScenarioFile(const std::string& path, std::string& error);
+
+// What a valid scenario may not mean: a clock that stands still, so that no task ever progresses.
+std::vector<std::string> scenarioWarnings(const Model& model);
 
 // The built-in default scenario (scenarios/default.json, embedded at build time).
 extern const char* const kDefaultScenarioText;

@@ -78,8 +78,10 @@ VRXSIM_API int vrxsim_load_scenario(const char* path, char* error, size_t room);
 VRXSIM_API int vrxsim_load_scenario_text(const char* json, char* error, size_t room);
 
 /* Reads a scenario file as vrxsim_load_scenario would, without touching the simulator's state.
- * 0 when it is valid; otherwise nonzero and `error` says file, place and problem. */
-VRXSIM_API int vrxsim_check_scenario(const char* path, char* error, size_t room);
+ * 0 when it is valid, and `message` holds its warnings, one a line (empty when it has none: a
+ * warning says what the scenario cannot do, such as progress tasks without a clock); otherwise
+ * nonzero and `message` says file, place and problem. */
+VRXSIM_API int vrxsim_check_scenario(const char* path, char* message, size_t room);
 
 /* The call log, oldest first. vrxsim_call_at returns 0 when i is out of range. */
 VRXSIM_API size_t vrxsim_call_count(void);

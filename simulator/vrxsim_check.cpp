@@ -1,5 +1,6 @@
 // vrxsim-check FILE...: validates scenario files as the simulator would load them, without running
-// anything. Exit status 0 when every file is valid, 1 when any is refused, 2 on a usage error.
+// anything, and warns of what a valid one cannot do. Exit status 0 when every file is valid (warned
+// of or not), 1 when any is refused, 2 on a usage error.
 #include "vrxsim.h"
 
 #include <cstdio>
@@ -11,12 +12,20 @@ constexpr const char* kUsage = "usage: vrxsim-check FILE...\n";
 
 bool isHelp(const char* argument) { return std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0; }
 
+// One stderr line for each line of the warnings.
+void warn(const char* file, char* warnings) {
+    for (char* line = std::strtok(warnings, "\n"); line != nullptr; line = std::strtok(nullptr, "\n"))
+        std::fprintf(stderr, "vrxsim-check: %s: warning: %s\n", file, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && isHelp(argv[1])) {
         std::fputs(kUsage, stdout);
-        std::fputs("Checks each scenario file; prints \"FILE: valid\" on stdout or the refusal on stderr.\n", stdout);
+        std::fputs("Checks each scenario file; prints \"FILE: valid\" on stdout or the refusal on stderr, and on\n"
+                   "stderr a warning of what a valid one cannot do (tasks that never progress without a clock).\n",
+                   stdout);
         return 0;
     }
     if (argc < 2) {
@@ -26,11 +35,12 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        char error[1024] = {};
-        if (vrxsim_check_scenario(argv[i], error, sizeof error) == 0) {
+        char message[1024] = {};
+        if (vrxsim_check_scenario(argv[i], message, sizeof message) == 0) {
             std::printf("%s: valid\n", argv[i]);
+            warn(argv[i], message);
         } else {
-            std::fprintf(stderr, "vrxsim-check: %s\n", error);
+            std::fprintf(stderr, "vrxsim-check: %s\n", message);
             status = 1;
         }
     }

@@ -174,55 +174,66 @@ protected:
     }
 };
 
-TEST_F(SimLogTest, FirstPageHoldsAStampTheVendorRecordTheEventsAndAnEndMarker) {
+TEST_F(SimLogTest, FirstPageHoldsAStampAnEndMarkerTheVendorRecordAndTheEvents) {
     const LogPage page = readPage(CONTROLLER_0, 0);
     ASSERT_EQ(page.status, 0u);
-    ASSERT_GE(page.records.size(), 4u);
-    EXPECT_EQ(page.records[0].category, 15);
-    EXPECT_EQ(page.records[0].type, 86);
-    EXPECT_EQ(page.records[1].type, 29);
-    EXPECT_EQ(page.records[1].payload.size(), 200u);
-    EXPECT_EQ(std::string(page.records[1].payload.begin(), page.records[1].payload.begin() + 6), "VRXSIM");
     // Controller 0's three events of the default scenario; controller 1's is in its own log.
     ASSERT_EQ(page.records.size(), 6u);
-    EXPECT_EQ(page.records[2].type, 2);  // note
-    EXPECT_EQ(u32(page.records[2].payload, 4), uint32_t{CONTROLLER_0});
-    EXPECT_EQ(std::string(page.records[2].payload.begin() + 12, page.records[2].payload.end()), "controller 0 started");
-    EXPECT_EQ(page.records[3].type, 4);  // array state
-    EXPECT_EQ(page.records[3].category, 2);
-    const LogRecord& end = page.records.back();
+    EXPECT_EQ(page.records[0].category, 15);
+    EXPECT_EQ(page.records[0].type, 86);
+    // The page reaches the log's end: the marker, housekeeping too, comes before the records.
+    const LogRecord& end = page.records[1];
     EXPECT_EQ(end.type, 1);
+    EXPECT_EQ(end.category, 15);
     EXPECT_EQ(u32(end.payload, 4), used(page));
+    EXPECT_EQ(page.records[2].type, 29);
+    EXPECT_EQ(page.records[2].payload.size(), 200u);
+    EXPECT_EQ(std::string(page.records[2].payload.begin(), page.records[2].payload.begin() + 6), "VRXSIM");
+    EXPECT_EQ(page.records[3].type, 2);  // note
+    EXPECT_EQ(u32(page.records[3].payload, 4), uint32_t{CONTROLLER_0});
+    EXPECT_EQ(std::string(page.records[3].payload.begin() + 12, page.records[3].payload.end()), "controller 0 started");
+    EXPECT_EQ(page.records[4].type, 4);  // array state
+    EXPECT_EQ(page.records[4].category, 2);
 
     const LogPage other = readPage(CONTROLLER_1, 0);
     ASSERT_EQ(other.records.size(), 4u);
-    EXPECT_EQ(std::string(other.records[2].payload.begin() + 12, other.records[2].payload.end()),
+    EXPECT_EQ(std::string(other.records[3].payload.begin() + 12, other.records[3].payload.end()),
               "controller 1 started");
 }
 
-TEST_F(SimLogTest, PagesFollowOnFromTheCursorAndNewEventsComeAfterTheEndMarker) {
+TEST_F(SimLogTest, PagesFollowOnFromTheCursorAndReadingLeavesTheLogAsItIs) {
     // Enough events for several pages.
     for (int i = 0; i < 12; ++i) send(MSG_SET_DEVICE_STATE, DISK_SCRATCH, {static_cast<uint8_t>(i % 2 ? 0 : 3)});
-    uint32_t cursor = 0;
+    const auto readAll = [&](uint32_t& cursor, std::vector<uint16_t>& types) {
+        int pages = 0;
+        for (LogPage page = readPage(CONTROLLER_0, cursor); used(page) > 0; page = readPage(CONTROLLER_0, cursor)) {
+            EXPECT_LE(page.length, 512u);
+            for (const LogRecord& r : page.records)
+                if (r.category != 15) types.push_back(r.type);
+            cursor += used(page);
+            ++pages;
+        }
+        return pages;
+    };
+    uint32_t end = 0;
     std::vector<uint16_t> types;
-    int pages = 0;
-    for (LogPage page = readPage(CONTROLLER_0, 0); used(page) > 0; page = readPage(CONTROLLER_0, cursor), ++pages) {
-        EXPECT_LE(page.length, 512u);
-        for (const LogRecord& r : page.records)
-            if (r.category != 15) types.push_back(r.type);
-        cursor += used(page);
-    }
-    EXPECT_GT(pages, 1);
-    EXPECT_EQ(types.size(), 1u + 3 + 12 + 1);
-    EXPECT_EQ(types.back(), 1);
-    // Read to the end, the log gives a page of housekeeping alone; a new event follows the marker.
-    EXPECT_EQ(used(readPage(CONTROLLER_0, cursor)), 0u);
+    EXPECT_GT(readAll(end, types), 1);
+    EXPECT_EQ(types.size(), 1u + 3 + 12);
+    // At the end a page of housekeeping alone, whose marker names the end; read again, the same.
+    const LogPage last = readPage(CONTROLLER_0, end);
+    ASSERT_EQ(last.records.size(), 2u);
+    EXPECT_EQ(u32(last.records[1].payload, 4), end);
+    uint32_t again = 0;
+    types.clear();
+    readAll(again, types);
+    EXPECT_EQ(again, end);
+    // A new event starts where the log ended.
     send(MSG_SET_DEVICE_STATE, DISK_SCRATCH, {3});
-    const LogPage next = readPage(CONTROLLER_0, cursor);
+    const LogPage next = readPage(CONTROLLER_0, end);
     ASSERT_EQ(next.records.size(), 3u);
-    EXPECT_EQ(next.records[1].type, 3);
-    EXPECT_EQ(next.records[1].headerByte, 2);  // the model's device state event
-    EXPECT_EQ(next.records[2].type, 1);
+    EXPECT_EQ(next.records[2].type, 3);
+    EXPECT_EQ(next.records[2].headerByte, 2);  // the model's device state event
+    EXPECT_EQ(u32(next.records[1].payload, 4), end + used(next));
 }
 
 TEST_F(SimLogTest, RefusedReads) {

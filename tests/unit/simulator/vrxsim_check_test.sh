@@ -34,6 +34,28 @@ vrxsim-check: $work/missing.json: cannot open the file
 vrxsim-check: $work/negative.json: at /disks/0/tag: expected an unsigned number below 2^32, got -5
 "
   ;;
+warnings)
+  # Valid, but its tasks can never progress: no clock block, or one that stands still.
+  header='"version": 1, "system": { "osFlags": 0, "osMajor": 1, "osMinor": 0 },
+  "driver": { "major": 3, "version": "7A", "year": 2024 },
+  "controllers": [ { "tag": 16, "number": 0, "channels": [ { "number": 0 } ] } ]'
+  disk='"disks": [ { "tag": 17, "controller": 16, "blockSize": 512, "lastBlock": 99 } ]'
+  printf '{ %s, %s }\n' "$header" "$disk" >"$work/no-clock.json"
+  printf '{ %s, "clock": { "stepPerCallMs": 0 }, %s }\n' "$header" "$disk" >"$work/still.json"
+  printf '{ %s, "clock": { "realTimeRate": 0.5 }, %s }\n' "$header" "$disk" >"$work/real-time.json"
+  printf '{ %s }\n' "$header" >"$work/no-disks.json"
+  run "$work/no-clock.json" "$work/still.json" "$work/real-time.json" "$work/no-disks.json"
+  expect_status 0
+  expect_output out "$work/no-clock.json: valid
+$work/still.json: valid
+$work/real-time.json: valid
+$work/no-disks.json: valid
+"
+  warning='warning: the clock stands still (no "clock" block with a stepPerCallMs or realTimeRate above 0): formats, builds, rebuilds, verifies and battery calibrations never progress'
+  expect_output err "vrxsim-check: $work/no-clock.json: $warning
+vrxsim-check: $work/still.json: $warning
+"
+  ;;
 usage)
   run
   expect_status 2
@@ -44,7 +66,8 @@ usage: vrxsim-check FILE...
   run --help
   expect_status 0
   expect_output out 'usage: vrxsim-check FILE...
-Checks each scenario file; prints "FILE: valid" on stdout or the refusal on stderr.
+Checks each scenario file; prints "FILE: valid" on stdout or the refusal on stderr, and on
+stderr a warning of what a valid one cannot do (tasks that never progress without a clock).
 '
   expect_output err ""
   ;;
