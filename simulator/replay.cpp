@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace vrxsim {
 
@@ -14,6 +16,7 @@ using nlohmann::json;
 
 constexpr const char* kFormatName = "vrxcapture";
 constexpr unsigned kFormatVersion = 1;
+constexpr const char* kRunVariable = "VRXSIM_REPLAY_RUN";
 
 struct CaptureError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -39,6 +42,21 @@ void checkHeader(const json& header) {
                            std::to_string(kFormatVersion) + ")");
 }
 
+// The run VRXSIM_REPLAY_RUN names (1 the first), or none for the last; false for a text that names
+// no run.
+bool runWanted(std::optional<size_t>& run, std::string& error) {
+    const char* text = std::getenv(kRunVariable);
+    if (text == nullptr || *text == '\0') return true;
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(text, &end, 10);
+    if (*end != '\0' || number == 0 || text[0] == '-' || text[0] == '+') {
+        error = std::string(kRunVariable) + "=" + text + " names no run (1 for the first; unset for the last)";
+        return false;
+    }
+    run = number;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
@@ -47,19 +65,23 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
         error = path + ": cannot open the capture";
         return std::nullopt;
     }
-    Replay replay;
+    std::optional<size_t> wanted;
+    if (!runWanted(wanted, error)) return std::nullopt;
+    // Each run of the shim starts with a header line: the runs' exchanges, in order.
+    std::vector<std::vector<std::pair<Key, Answer>>> runs;
     std::string text;
     size_t lineNumber = 0;
     try {
         while (std::getline(file, text)) {
             ++lineNumber;
             const json line = json::parse(text);
-            if (lineNumber == 1) {
+            if (lineNumber == 1 || line.contains("format")) {
                 checkHeader(line);
+                runs.emplace_back();
                 continue;
             }
             Key key{line.at("message").get<uint32_t>(), line.at("tag").get<uint32_t>(), bytesOf(line, "input")};
-            replay.recorded_[std::move(key)].push_back({line.at("status").get<uint32_t>(), bytesOf(line, "reply")});
+            runs.back().emplace_back(std::move(key), Answer{line.at("status").get<uint32_t>(), bytesOf(line, "reply")});
         }
     } catch (const std::exception& e) {
         error = path + ": line " + std::to_string(lineNumber) + ": " + e.what();
@@ -69,6 +91,14 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
         error = path + ": the capture is empty";
         return std::nullopt;
     }
+    const size_t run = wanted.value_or(runs.size());
+    if (run > runs.size()) {
+        error = path + ": " + kRunVariable + " asks for run " + std::to_string(run) + ", the capture holds " +
+                std::to_string(runs.size());
+        return std::nullopt;
+    }
+    Replay replay;
+    for (auto& [key, answer] : runs[run - 1]) replay.recorded_[std::move(key)].push_back(std::move(answer));
     return replay;
 }
 

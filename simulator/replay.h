@@ -16,8 +16,10 @@ namespace vrxsim {
 
 class Replay {
 public:
-    // The exchanges of a capture file; nullopt (and `error` naming file, line and problem) when
-    // the file cannot be read or is not a capture this simulator reads.
+    // The exchanges of one run of a capture file (a file the shim appended to holds several, each
+    // after its header line): the run VRXSIM_REPLAY_RUN names, 1 for the first, or the last one.
+    // nullopt (and `error` naming file, line and problem) when the file cannot be read, is not a
+    // capture this simulator reads, or holds no such run.
     static std::optional<Replay> load(const std::string& path, std::string& error);
 
     // The next recorded answer to this request; nullopt when the capture holds no further one.

@@ -62,6 +62,28 @@ TEST_F(SimReplayTest, ARecordedReplyLargerThanTheBufferIsCutToIt) {
     EXPECT_EQ(send(MSG_GET_SYSTEM_INFO, 0, {}, 3).bytes, (Bytes{1, 2, 3}));
 }
 
+TEST_F(SimReplayTest, ACaptureOfSeveralRunsReplaysTheLastOrTheOneChosen) {
+    const auto replayRun = [&](const std::string& run) {
+        setVariable("VRXSIM_REPLAY_RUN", run);
+        const int result = Replay({kHeader, R"({"ms":1,"engineId":9,"message":70,"tag":257,"input":"","status":0,"reply":"01"})",
+                                   kHeader, R"({"ms":1,"engineId":7,"message":70,"tag":257,"input":"","status":0,"reply":"02"})",
+                                   R"({"ms":2,"engineId":7,"message":70,"tag":258,"input":"","status":0,"reply":"03"})"});
+        setVariable("VRXSIM_REPLAY_RUN", "");
+        return result;
+    };
+    ASSERT_EQ(replayRun(""), 0) << error_;
+    EXPECT_EQ(send(MSG_GET_INFO, 257).bytes, Bytes{2});
+    EXPECT_EQ(send(MSG_GET_INFO, 257).status, VRXSIM_ERR_NOT_CAPTURED);  // the other run's exchange is not in it
+    ASSERT_EQ(replayRun("1"), 0) << error_;
+    EXPECT_EQ(send(MSG_GET_INFO, 258).status, VRXSIM_ERR_NOT_CAPTURED);
+    EXPECT_EQ(send(MSG_GET_INFO, 257).bytes, Bytes{1});
+
+    EXPECT_NE(replayRun("3"), 0);
+    EXPECT_EQ(std::string(error_), path_ + ": VRXSIM_REPLAY_RUN asks for run 3, the capture holds 2");
+    EXPECT_NE(replayRun("last"), 0);
+    EXPECT_EQ(std::string(error_), "VRXSIM_REPLAY_RUN=last names no run (1 for the first; unset for the last)");
+}
+
 TEST_F(SimReplayTest, RefusedCapturesNameTheLineAndTheProblem) {
     const struct {
         std::initializer_list<std::string> lines;
@@ -75,6 +97,7 @@ TEST_F(SimReplayTest, RefusedCapturesNameTheLineAndTheProblem) {
         {{kHeader, R"({"ms":1,"engineId":0,"message":16,"tag":0,"input":"zz","status":0,"reply":""})"},
          "line 2: \"input\" is not hexadecimal"},
         {{kHeader, R"({"ms":1,"engineId":0,"tag":0,"input":"","status":0,"reply":""})"}, "line 2: "},
+        {{kHeader, R"({"format":"other","version":1})"}, "line 2: not a capture"},
         {{}, "the capture is empty"},
     };
     for (const auto& c : cases) {

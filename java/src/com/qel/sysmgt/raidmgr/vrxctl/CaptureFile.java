@@ -13,11 +13,16 @@ import java.util.Map;
 
 /**
  * A capture file made by the capture shim: JSON lines, a header naming the format, its version, the
- * engine and the start time, then one exchange with the engine per line.
+ * engine and the start time, then one exchange with the engine per line. The shim appends, so a file
+ * holds one run after another, each from its header on.
  */
-record CaptureFile(String started, String engine, List<CaptureFile.Exchange> exchanges) {
+record CaptureFile(List<CaptureFile.Run> runs) {
     static final String FORMAT = "vrxcapture";
     static final long VERSION = 1;
+
+    /** One run of the shim: its header's start and engine, and its exchanges in order. */
+    record Run(String started, String engine, List<Exchange> exchanges) {
+    }
 
     /** One engine call: the bytes are null where the caller passed no buffer. */
     record Exchange(long ms, long engineId, int message, long tag, byte[] input, long status, byte[] reply) {
@@ -37,23 +42,31 @@ record CaptureFile(String started, String engine, List<CaptureFile.Exchange> exc
         }
         int number = 1;
         try {
-            Map<String, Object> header = FlatJson.parse(lines.get(0));
-            if (!FORMAT.equals(header.get("format"))) {
-                throw new IllegalArgumentException("not a capture (its first line does not name the format \""
-                        + FORMAT + "\")");
+            List<Run> runs = new ArrayList<>();
+            for (; number <= lines.size(); number++) {
+                Map<String, Object> line = FlatJson.parse(lines.get(number - 1));
+                if (number == 1 || line.containsKey("format")) {
+                    checkHeader(line);
+                    runs.add(new Run(text(line, "started"), text(line, "engine"), new ArrayList<>()));
+                } else {
+                    runs.get(runs.size() - 1).exchanges().add(exchange(line));
+                }
             }
-            long version = number(header, "version");
-            if (version != VERSION) {
-                throw new IllegalArgumentException("capture format version " + version + " (vrxctl reads version "
-                        + VERSION + ")");
-            }
-            List<Exchange> exchanges = new ArrayList<>();
-            for (number = 2; number <= lines.size(); number++) {
-                exchanges.add(exchange(FlatJson.parse(lines.get(number - 1))));
-            }
-            return new CaptureFile(text(header, "started"), text(header, "engine"), exchanges);
+            return new CaptureFile(runs);
         } catch (IllegalArgumentException e) {
             throw CommandFailure.operation(path + ": line " + number + ": " + e.getMessage());
+        }
+    }
+
+    private static void checkHeader(Map<String, Object> header) {
+        if (!FORMAT.equals(header.get("format"))) {
+            throw new IllegalArgumentException("not a capture (its first line does not name the format \""
+                    + FORMAT + "\")");
+        }
+        long version = number(header, "version");
+        if (version != VERSION) {
+            throw new IllegalArgumentException("capture format version " + version + " (vrxctl reads version "
+                    + VERSION + ")");
         }
     }
 

@@ -46,27 +46,41 @@ final class CaptureReport {
         };
     }
 
-    /** The capture as one document: its header and each exchange with its name and decoded records. */
+    /** The capture as one document: each run with its header and its exchanges, names and records decoded. */
     static Json.Obj document(CaptureFile capture) {
-        List<Json.Obj> exchanges = new ArrayList<>();
-        for (CaptureFile.Exchange e : capture.exchanges()) {
-            exchanges.add(Json.object().put("ms", e.ms()).put("engineId", e.engineId()).put("message", e.message())
-                    .put("name", messageName(e.message())).put("tag", e.tag()).put("status", e.status())
-                    .put("input", hex(e.input())).put("reply", hex(e.reply())).put("decoded", decode(e)));
+        List<Json.Obj> runs = new ArrayList<>();
+        for (CaptureFile.Run run : capture.runs()) {
+            List<Json.Obj> exchanges = new ArrayList<>();
+            for (CaptureFile.Exchange e : run.exchanges()) {
+                exchanges.add(Json.object().put("ms", e.ms()).put("engineId", e.engineId()).put("message", e.message())
+                        .put("name", messageName(e.message())).put("tag", e.tag()).put("status", e.status())
+                        .put("input", hex(e.input())).put("reply", hex(e.reply())).put("decoded", decode(e)));
+            }
+            runs.add(Json.object().put("engine", run.engine()).put("started", run.started())
+                    .put("exchanges", exchanges));
         }
-        return Json.object().put("engine", capture.engine()).put("started", capture.started())
-                .put("exchanges", exchanges);
+        return Json.object().put("runs", runs);
     }
 
-    /** A line naming the engine and the start, then one aligned row per exchange. */
+    /**
+     * Each run: a line naming the engine and the start (after "run 2 of 3: " when the file holds
+     * several), then one aligned row per exchange; a blank line between runs.
+     */
     static String text(CaptureFile capture) {
-        Table table = new Table(">MS", "MESSAGE", ">TAG", "STATUS", ">IN", ">OUT", "RECORDS");
-        for (CaptureFile.Exchange e : capture.exchanges()) {
-            table.row(e.ms(), messageName(e.message()) + " (" + e.message() + ")", e.tag(),
-                    String.format("0x%08X", e.status()), length(e.input()), length(e.reply()), decode(e));
+        List<String> runs = new ArrayList<>();
+        int count = capture.runs().size();
+        for (int i = 0; i < count; i++) {
+            CaptureFile.Run run = capture.runs().get(i);
+            Table table = new Table(">MS", "MESSAGE", ">TAG", "STATUS", ">IN", ">OUT", "RECORDS");
+            for (CaptureFile.Exchange e : run.exchanges()) {
+                table.row(e.ms(), messageName(e.message()) + " (" + e.message() + ")", e.tag(),
+                        String.format("0x%08X", e.status()), length(e.input()), length(e.reply()), decode(e));
+            }
+            String which = count > 1 ? String.format("run %d of %d: ", i + 1, count) : "";
+            runs.add(String.format("%scapture of %s, started %s, %d exchanges%n", which, run.engine(), run.started(),
+                    run.exchanges().size()) + table.render());
         }
-        return String.format("capture of %s, started %s, %d exchanges%n", capture.engine(), capture.started(),
-                capture.exchanges().size()) + table.render();
+        return String.join(System.lineSeparator(), runs);
     }
 
     private static String hex(byte[] bytes) {
