@@ -179,6 +179,7 @@ final class EventCommands {
         if (!call.flag("--follow")) {
             List<RawEvent> events = new ArrayList<>();
             long next = read(call, tag, position, events);
+            refuseUnlessRecordStart(call, tag, position, next, events);
             call.answer(Json.object().put("controller", Tags.number(tag)).put("from", position).put("position", next)
                     .put("events", events.stream().map(RawEvent::json).toList()),
                     () -> header(events) + lines(events) + "position " + next + "\n");
@@ -188,7 +189,11 @@ final class EventCommands {
         boolean first = true;
         while (true) {
             List<RawEvent> events = new ArrayList<>();
-            position = read(call, tag, position, events);
+            long next = read(call, tag, position, events);
+            if (first) {
+                refuseUnlessRecordStart(call, tag, position, next, events);
+            }
+            position = next;
             if (!events.isEmpty()) {
                 String text = (first ? LOG_HEADER : "") + lines(events);
                 call.answer(events.stream().map(RawEvent::json).toList(), () -> text);
@@ -212,6 +217,22 @@ final class EventCommands {
         }
         bridge.rawEvents.clear();
         return next;
+    }
+
+    /**
+     * The bridge answers a position inside a record or past the log's end as it answers the end
+     * itself: nothing read, the position back. A read from 0 tells them apart by where the log ends.
+     */
+    private static void refuseUnlessRecordStart(Call call, int tag, long position, long next, List<RawEvent> events)
+            throws CommandFailure {
+        if (position == 0 || next != position || !events.isEmpty()) {
+            return;
+        }
+        long end = read(call, tag, 0, new ArrayList<>());
+        if (end != position) {
+            throw CommandFailure.operation("position " + position + " is no record's start in the log of "
+                    + Tags.text(tag) + " (it ends at " + end + ")");
+        }
     }
 
     private static String header(List<RawEvent> events) {
