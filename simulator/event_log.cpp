@@ -118,8 +118,8 @@ Outcome readLogPage(Model& model, Controller& controller, uint32_t cursor, size_
     Bytes records = logRecord(kPageStamp, kHousekeeping, 0, stamp);
     const Bytes marker = endMarker(model, log);
     const size_t left = log.records.size() - index;
-    const bool reachesEnd = records.size() + marker.size() <= room &&
-                            fitting(log, index, room - records.size() - marker.size()) == left;
+    const bool reachesEnd =
+        records.size() + marker.size() <= room && fitting(log, index, room - records.size() - marker.size()) == left;
     if (reachesEnd) append(records, marker);
     const size_t count = reachesEnd ? left : fitting(log, index, room > records.size() ? room - records.size() : 0);
     for (size_t i = index; i < index + count; ++i) append(records, log.records[i]);

@@ -44,7 +44,9 @@ using DeviceFilter = bool (*)(const Model&, const Device&);
 
 // Hot spare objects are RAID objects but no logical disks: no list but a controller's components
 // holds them. A spare disk is no array member: it is listed with the physicals.
-bool anyPhysical(const Model&, const Device& d) { return d.kind != DeviceKind::Array && d.kind != DeviceKind::HotSpare; }
+bool anyPhysical(const Model&, const Device& d) {
+    return d.kind != DeviceKind::Array && d.kind != DeviceKind::HotSpare;
+}
 bool visiblePhysical(const Model& m, const Device& d) { return anyPhysical(m, d) && !inArray(m, d); }
 bool logical(const Model&, const Device& d) { return d.kind == DeviceKind::Array; }
 bool topLevel(const Model& m, const Device& d) { return !inArray(m, d); }

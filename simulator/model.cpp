@@ -169,6 +169,10 @@ std::optional<DeviceState> scenarioState(std::string_view name) {
     return std::nullopt;
 }
 
+std::string arrayLabel(const Device& array) {
+    return array.identity.name.empty() ? "array " + std::to_string(array.tag) : array.identity.name;
+}
+
 void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text) {
     const uint32_t sequence = model.events.empty() ? 1 : model.events.back().sequence + 1;
     const Device* device = model.findDevice(tag);

@@ -279,6 +279,8 @@ const char* stateName(DeviceState state);
 std::optional<DeviceState> scenarioState(std::string_view name);
 inline constexpr const char* kScenarioStateNames = "optimal, degraded, rebuilding, failed or missing";
 
+// An array as the log names it: its name, or "array 385".
+std::string arrayLabel(const Device& array);
 void appendEvent(Model& model, uint64_t nowMs, uint32_t code, uint32_t tag, std::string text);
 
 DeviceState arrayState(const Model& model, const Device& array);

@@ -84,10 +84,6 @@ void releaseMembers(Model& model, const Device& array) {
         if (Device* member = model.findDevice(tag)) leaveParent(*member);
 }
 
-std::string arrayLabel(const Device& array) {
-    return array.identity.name.empty() ? "array " + std::to_string(array.tag) : array.identity.name;
-}
-
 Outcome makeHotSpare(Model& model, const RaidRequest& request, uint64_t nowMs, uint32_t& newTag) {
     const Device& disk = *model.findDevice(request.members.front());
     const Controller& controller = *model.findController(disk.controllerTag);

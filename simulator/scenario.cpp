@@ -226,7 +226,8 @@ Device& readMember(const Node& ref, Model& model, const Device& array) {
     if (subArray && (array.raidType != kRaidStriped || !isRedundant(*member)))
         ref.fail("array " + name + " can be a member only as a RAID 1 or 5 of a RAID 0 (a RAID 10 or 50)");
     if (isArrayMember(*member))
-        ref.fail((subArray ? "array " : "disk ") + name + " is already a member of " + std::to_string(member->parentTag));
+        ref.fail((subArray ? "array " : "disk ") + name + " is already a member of " +
+                 std::to_string(member->parentTag));
     if (member->controllerTag != array.controllerTag)
         ref.fail((subArray ? "array " : "disk ") + name + " is on " + controllerText(member->controllerTag) +
                  ", not on the array's " + controllerText(array.controllerTag));
@@ -237,8 +238,7 @@ Device& readMember(const Node& ref, Model& model, const Device& array) {
 void checkAlike(const Node& ref, const Device& member, const Device& first) {
     if ((member.kind == DeviceKind::Array) != (first.kind == DeviceKind::Array))
         ref.fail("the members of an array are all disks or all arrays");
-    if (member.raidType != first.raidType)
-        ref.fail("the sub-arrays of a RAID 10 or 50 are all RAID 1 or all RAID 5");
+    if (member.raidType != first.raidType) ref.fail("the sub-arrays of a RAID 10 or 50 are all RAID 1 or all RAID 5");
     if (member.blockSize != first.blockSize)
         ref.fail("member " + std::to_string(member.tag) + " has " + std::to_string(member.blockSize) +
                  "-byte blocks, member " + std::to_string(first.tag) + " " + std::to_string(first.blockSize));
@@ -256,7 +256,7 @@ std::vector<uint32_t> readMembers(const Node& members, Model& model, const Devic
         const std::string count = level.minimum == level.maximum ? "exactly " + std::to_string(level.minimum)
                                                                  : "at least " + std::to_string(level.minimum);
         members.fail((array.raidType == kRaidTypeHotSpare ? std::string("a hot spare (RAID type 254)")
-                                                           : "RAID " + std::to_string(array.raidType)) +
+                                                          : "RAID " + std::to_string(array.raidType)) +
                      " needs " + count + " member" + (level.minimum == 1 ? "" : "s") + ", got " +
                      std::to_string(tags.size()));
     }
@@ -457,8 +457,9 @@ std::vector<std::string> scenarioWarnings(const Model& model) {
         std::any_of(model.devices.begin(), model.devices.end(), [](const Device& d) { return isDisk(d); }) ||
         std::any_of(model.controllers.begin(), model.controllers.end(), [](const Controller& c) { return c.battery; });
     if (!clockStill || !tasksPossible) return {};
-    return {"the clock stands still (no \"clock\" block with a stepPerCallMs or realTimeRate above 0): formats, "
-            "builds, rebuilds, verifies and battery calibrations never progress"};
+    return {
+        "the clock stands still (no \"clock\" block with a stepPerCallMs or realTimeRate above 0): formats, "
+        "builds, rebuilds, verifies and battery calibrations never progress"};
 }
 
 ScenarioText defaultScenario() { return {"built-in default scenario", kDefaultScenarioText}; }

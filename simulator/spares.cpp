@@ -26,20 +26,17 @@ const Device* fitSpare(const Model& model, const Device& array) {
             spare.state != DeviceState::Optimal)
             continue;
         const Device* disk = model.findDevice(spare.members.front());
-        if (disk != nullptr && disk->blockSize == array.blockSize && uint64_t{disk->hostLastBlock} + 1 >= memberShare(array))
+        if (disk != nullptr && disk->blockSize == array.blockSize &&
+            uint64_t{disk->hostLastBlock} + 1 >= memberShare(array))
             return &spare;
     }
     return nullptr;
 }
 
-std::string label(const Device& array) {
-    return array.identity.name.empty() ? "array " + std::to_string(array.tag) : array.identity.name;
-}
-
 void takeOver(Model& model, uint32_t arrayTag, uint64_t sinceMs) {
     Device* array = model.findDevice(arrayTag);
-    const auto place = std::find_if(array->members.begin(), array->members.end(),
-                                    [&](uint32_t tag) { return lost(model, tag); });
+    const auto place =
+        std::find_if(array->members.begin(), array->members.end(), [&](uint32_t tag) { return lost(model, tag); });
     const Device* spare = fitSpare(model, *array);
     if (place == array->members.end() || spare == nullptr) return;
     const size_t index = static_cast<size_t>(place - array->members.begin());
@@ -52,7 +49,7 @@ void takeOver(Model& model, uint32_t arrayTag, uint64_t sinceMs) {
     array->members[index] = diskTag;
     joinParent(*array, disk);
     appendEvent(model, sinceMs, EVENT_NOTE, arrayTag,
-                label(*array) + ": hot spare " + std::to_string(diskTag) + " takes the place of " +
+                arrayLabel(*array) + ": hot spare " + std::to_string(diskTag) + " takes the place of " +
                     std::to_string(lostTag));
     abortTask(model, *array, sinceMs);  // a verify or build stops for the rebuild
     startTask(model, *array, TaskKind::Rebuild, sinceMs);

@@ -23,9 +23,10 @@ void warn(const char* file, char* warnings) {
 int main(int argc, char** argv) {
     if (argc == 2 && isHelp(argv[1])) {
         std::fputs(kUsage, stdout);
-        std::fputs("Checks each scenario file; prints \"FILE: valid\" on stdout or the refusal on stderr, and on\n"
-                   "stderr a warning of what a valid one cannot do (tasks that never progress without a clock).\n",
-                   stdout);
+        std::fputs(
+            "Checks each scenario file; prints \"FILE: valid\" on stdout or the refusal on stderr, and on\n"
+            "stderr a warning of what a valid one cannot do (tasks that never progress without a clock).\n",
+            stdout);
         return 0;
     }
     if (argc < 2) {

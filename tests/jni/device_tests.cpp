@@ -109,7 +109,11 @@ TEST_F(DeviceInfoTest, TheDefaultScenarioDevices) {
         // A hot spare: the disk 262 under its RAID object 266 of type FEh.
         {262,
          0,
-         {{"raidType", 0xFFFF}, {"raidParentTag", 266}, {"addrBusNum", 1}, {"addrId", 1}, {"busSpeed", 80},
+         {{"raidType", 0xFFFF},
+          {"raidParentTag", 266},
+          {"addrBusNum", 1},
+          {"addrId", 1},
+          {"busSpeed", 80},
           {"numOfHeads", 16}},
          {{"attributesSupported", true}, {"isHotSpare", true}, {"allowFailure", true}, {"isArray", false}}},
         {266, 0, {{"raidType", 0xFE}, {"raidParentTag", 0}}, {{"isHotSpare", false}, {"isArray", false}}},

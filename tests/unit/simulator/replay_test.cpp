@@ -65,9 +65,10 @@ TEST_F(SimReplayTest, ARecordedReplyLargerThanTheBufferIsCutToIt) {
 TEST_F(SimReplayTest, ACaptureOfSeveralRunsReplaysTheLastOrTheOneChosen) {
     const auto replayRun = [&](const std::string& run) {
         setVariable("VRXSIM_REPLAY_RUN", run);
-        const int result = Replay({kHeader, R"({"ms":1,"engineId":9,"message":70,"tag":257,"input":"","status":0,"reply":"01"})",
-                                   kHeader, R"({"ms":1,"engineId":7,"message":70,"tag":257,"input":"","status":0,"reply":"02"})",
-                                   R"({"ms":2,"engineId":7,"message":70,"tag":258,"input":"","status":0,"reply":"03"})"});
+        const int result =
+            Replay({kHeader, R"({"ms":1,"engineId":9,"message":70,"tag":257,"input":"","status":0,"reply":"01"})",
+                    kHeader, R"({"ms":1,"engineId":7,"message":70,"tag":257,"input":"","status":0,"reply":"02"})",
+                    R"({"ms":2,"engineId":7,"message":70,"tag":258,"input":"","status":0,"reply":"03"})"});
         setVariable("VRXSIM_REPLAY_RUN", "");
         return result;
     };

@@ -45,7 +45,8 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
     std::string disks = R"(, "disks": [ )";
     for (int tag = 17; tag <= 21; ++tag)
         disks += (tag == 17 ? "" : ", ") + std::string(R"({ "tag": )") + std::to_string(tag) +
-                 R"(, "controller": 16, "id": )" + std::to_string(tag - 16) + R"(, "blockSize": 512, "lastBlock": 99 })";
+                 R"(, "controller": 16, "id": )" + std::to_string(tag - 16) +
+                 R"(, "blockSize": 512, "lastBlock": 99 })";
     const auto array = [](int tag, int raidType, const std::string& members) {
         return R"({ "tag": )" + std::to_string(tag) + R"(, "controller": 16, "raidType": )" + std::to_string(raidType) +
                R"(, "stripeSize": 16, "members": [ )" + members + " ] }";
@@ -127,15 +128,18 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
          "scenario text: at /arrays/1/members/0: disk 18 is already a member of 41"},
         {"members of two block sizes",
          scenario(disks + R"(, { "tag": 22, "controller": 16, "id": 9, "blockSize": 4096, "lastBlock": 99 } ],
-                  "arrays": [ )" + array(41, 1, "17, 22") + "] "),
+                  "arrays": [ )" +
+                  array(41, 1, "17, 22") + "] "),
          "scenario text: at /arrays/0/members/1: member 22 has 4096-byte blocks, member 17 512"},
         {"member on another controller",
-         "{\n  " + kHeader + R"(, "controllers": [ )" + kController + R"(, { "tag": 32, "number": 1, "channels": [ ] } ],
+         "{\n  " + kHeader + R"(, "controllers": [ )" + kController +
+             R"(, { "tag": 32, "number": 1, "channels": [ ] } ],
           "disks": [ { "tag": 17, "controller": 32, "blockSize": 512, "lastBlock": 99 } ],
           "arrays": [ { "tag": 40, "controller": 16, "raidType": 254, "members": [ 17 ] } ] })",
          "scenario text: at /arrays/0/members/0: disk 17 is on controller 32, not on the array's controller 16"},
         {"hot spare of two disks",
-         scenario(disks + R"(], "arrays": [ { "tag": 40, "controller": 16, "raidType": 254, "members": [ 17, 18 ] } ])"),
+         scenario(disks +
+                  R"(], "arrays": [ { "tag": 40, "controller": 16, "raidType": 254, "members": [ 17, 18 ] } ])"),
          "scenario text: at /arrays/0/members: a hot spare (RAID type 254) needs exactly 1 member, got 2"},
         {"hot spare as a disk flag", scenario(disk + R"(, "hotSpare": true } ])"),
          "scenario text: at /disks/0/hotSpare: a hot spare is an entry of \"arrays\" with \"raidType\": 254 and the "
