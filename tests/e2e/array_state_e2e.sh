@@ -14,6 +14,14 @@ expect_progress_then() {
   diff -u <(printf '%s' "$2") "$work/rest" >/dev/null || fail "stderr holds more than progress: $(cat "$work/rest")"
 }
 
+# Stdout is text (compared with stdin, exactly) up to the line that opens the last command's JSON
+# document (matched by the sed pattern $1: '\[' or '{'), which must pass the jq test $2.
+expect_text_then_json() {
+  sed -n "1,/^$1\$/p" "$out" | sed '$d' >"$work/text"
+  diff -u - "$work/text" >/dev/null || fail "unexpected text: $(cat "$work/text")"
+  sed -n "/^$1\$/,\$p" "$out" | jq -e "$2" >/dev/null || fail "the JSON document fails: $2"
+}
+
 case $case_name in
 raid10)
   # A RAID 10 whose mirror has failed entirely is failed itself; one failed disk leaves it degraded.
@@ -21,8 +29,8 @@ raid10)
     'arrays --json'
   expect_status 0
   expect_progress_then build ''
-  sed -n '1,/^\[$/p' "$out" | sed '$d' >"$work/text"
-  diff -u - "$work/text" <<'TEXT' >/dev/null || fail "unexpected tables: $(cat "$work/text")"
+  expect_text_then_json '\[' '.[] | select(.tag == 387) | .state == {word: "failed", devStatus: 4, display: 2, main: 4,
+    sub: 2}' <<'TEXT'
 387
 514: failed
 TAG  NAME  LEVEL      SIZE  MEMBERS                    STATE                     TASK
@@ -33,26 +41,19 @@ TAG  NAME  LEVEL      SIZE  MEMBERS                    STATE                   T
 384  Data  raid5   17.0 GB  259 260 261                optimal                 -
 387        raid10  17.0 GB  385[514 515] 386[516 517]  failed (main 4, sub 2)  -
 TEXT
-  sed -n '/^\[$/,$p' "$out" >"$work/json"
-  jq -e '.[] | select(.tag == 387) | .state == {word: "failed", devStatus: 4, display: 2, main: 4, sub: 2}' \
-    "$work/json" >/dev/null || fail "arrays --json does not say 387 failed: $(cat "$work/json")"
   ;;
 raid50)
   # One failed disk of a RAID 50 makes it degraded, in the list and in its own record.
   run_shell 'create --level 50 --subarrays 2 514 515 516 517 518 519 --wait' 'fail 514 --yes' 'arrays' 'device 387 --json'
   expect_status 0
   expect_progress_then build ''
-  sed -n '1,/^{$/p' "$out" | sed '$d' >"$work/text"
-  diff -u - "$work/text" <<'TEXT' >/dev/null || fail "unexpected table: $(cat "$work/text")"
+  expect_text_then_json '{' '.state == {word: "degraded", devStatus: 1, display: 3, main: 4, sub: 4}' <<'TEXT'
 387
 514: failed
 TAG  NAME  LEVEL      SIZE  MEMBERS                            STATE                     TASK
 384  Data  raid5   17.0 GB  259 260 261                        optimal                   -
 387        raid50  33.9 GB  385[514 515 516] 386[517 518 519]  degraded (main 4, sub 4)  -
 TEXT
-  sed -n '/^{$/,$p' "$out" >"$work/json"
-  jq -e '.state == {word: "degraded", devStatus: 1, display: 3, main: 4, sub: 4}' "$work/json" >/dev/null ||
-    fail "device 387 --json does not say degraded: $(cat "$work/json")"
   ;;
 spare)
   # The default hot spare 262 (object 266) takes the place of the failed 260 and rebuilds; the
