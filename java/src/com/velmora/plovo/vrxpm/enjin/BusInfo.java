@@ -30,6 +30,7 @@ public class BusInfo extends InfoRecord {
     /** True when the channel supports automatic termination. */
     public boolean autoTerminationSupported;
 
+    /** Makes an empty record; the bridge makes each one this way, then sets its fields. */
     public BusInfo() {
     }
 }

@@ -106,6 +106,7 @@ public class DevInfo extends InfoRecord {
     /** True when the engine's main status is 0. */
     public boolean isOptimal;
 
+    /** Makes an empty record; the bridge makes each one this way, then sets its fields. */
     public DevInfo() {
     }
 }

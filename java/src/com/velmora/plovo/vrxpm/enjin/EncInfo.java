@@ -75,6 +75,7 @@ public class EncInfo extends InfoRecord {
     /** The SAF-TE processor's power-on cycle counter. */
     public long powerOnCycles;
 
+    /** Makes an empty record; the bridge makes each one this way, then sets its fields. */
     public EncInfo() {
     }
 }

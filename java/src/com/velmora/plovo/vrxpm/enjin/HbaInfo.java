@@ -78,6 +78,7 @@ public class HbaInfo extends InfoRecord {
     /** 0, 1 or 2, from the termination masks of the controller settings. */
     public int terminationState;
 
+    /** Makes an empty record; the bridge makes each one this way, then sets its fields. */
     public HbaInfo() {
     }
 }

@@ -12,7 +12,11 @@ import java.util.Map;
  */
 public abstract class InfoRecord {
 
-    /** The instance fields of this record, name to value, in declaration order. */
+    /**
+     * The instance fields of this record, in declaration order.
+     *
+     * @return field name to value text, arrays as {@code Arrays.toString} gives them
+     */
     public Map<String, String> describe() {
         Map<String, String> values = new LinkedHashMap<>();
         for (Field field : getClass().getDeclaredFields()) {

@@ -16,6 +16,7 @@ public class SysInfo extends InfoRecord {
     /** The operating system's minor version. */
     public int osMinorVersion;
 
+    /** Makes an empty record; the bridge makes each one this way, then sets its fields. */
     public SysInfo() {
     }
 }
