@@ -107,7 +107,7 @@ public final class NativeDocsDoclet implements Doclet {
             if (!problems.isEmpty()) {
                 return fail(String.join("\n", problems));
             }
-            return "write".equals(mode) ? write(parts) : check(parts);
+            return writeOrCheck(parts);
         } catch (IOException e) {
             return fail(e.toString());
         }
@@ -448,35 +448,31 @@ public final class NativeDocsDoclet implements Doclet {
         return result;
     }
 
-    private boolean write(Map<String, String> parts) throws IOException {
-        String document = Files.readString(docFile, StandardCharsets.UTF_8);
-        String updated = withParts(document, parts);
-        if (updated == null) {
-            return fail(String.join("\n", problems));
-        }
-        Files.writeString(docFile, updated, StandardCharsets.UTF_8);
-        return true;
-    }
-
-    private boolean check(Map<String, String> parts) throws IOException {
+    /** Writes the parts into the document, or checks that it holds them already. */
+    private boolean writeOrCheck(Map<String, String> parts) throws IOException {
         String document = Files.readString(docFile, StandardCharsets.UTF_8);
         String expected = withParts(document, parts);
         if (expected == null) {
             return fail(String.join("\n", problems));
         }
-        if (expected.equals(document)) {
+        if ("write".equals(mode)) {
+            Files.writeString(docFile, expected, StandardCharsets.UTF_8);
             return true;
         }
+        return expected.equals(document) || fail(firstDifference(document, expected));
+    }
+
+    private String firstDifference(String document, String expected) {
         String[] have = document.split("\n", -1);
         String[] want = expected.split("\n", -1);
         int line = 0;
         while (line < have.length && line < want.length && have[line].equals(want[line])) {
             line++;
         }
-        return fail(docFile + ":" + (line + 1) + ": differs from the Javadoc of " + CONTRACT_CLASS + "\n  has:  "
+        return docFile + ":" + (line + 1) + ": differs from the Javadoc of " + CONTRACT_CLASS + "\n  has:  "
                 + (line < have.length ? have[line] : "(end of file)") + "\n  want: "
                 + (line < want.length ? want[line] : "(end of file)") + "\nRun " + UPDATE_HINT
-                + " after changing the Javadoc.");
+                + " after changing the Javadoc.";
     }
 
     private boolean fail(String message) {

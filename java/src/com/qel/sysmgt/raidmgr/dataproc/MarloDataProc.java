@@ -491,7 +491,8 @@ public class MarloDataProc {
      * bytes match no mapping, or all four status fields when the status refresh fails; the geometry
      * ({@code numOfHeads}, {@code numOfCylinders}, {@code rotationRate}) and the caching flags
      * ({@code readCache}, {@code writeCache}, {@code attributesSupported}) of a device that is not a
-     * disk, of an array member whose status maps to 4, and when a mode page cannot be read;
+     * disk, of a disk with a RAID type (neither 65535 nor 254) whose {@code devStatus} is 4, and when
+     * a mode page cannot be read;
      * {@code cacheFlags} when the caching page cannot be read; {@code numStripes} and
      * {@code isHotSpare} of a device without a RAID parent. {@link DevInfo#isHotSpare} is true only
      * for a device whose RAID parent is a hot-spare object: a disk that is itself the engine's hot
