@@ -35,7 +35,7 @@ expect_line() { grep -Eqx -- "$1" "$out" || fail "no line /$1/"; }
 expect_line 'controller 256: VRX-4100 RAID, firmware 3\.7A-1022, 4 channel\(s\), battery'
 # The controller without a battery must not show the battery of the one before.
 expect_line 'controller 512: VRX-2100 RAID, firmware 3\.7A-1022, 1 channel\(s\), no battery'
-expect_line 'disk 262: SD9100W, 8683 MB, hot spare'
+expect_line 'disk 257: SD2000W, 2048 MB'
 expect_line 'mirror [0-9]+ of disks [0-9]+ and [0-9]+ on controller [0-9]+'
 array=$(sed -n 's/^mirror \([0-9]*\) .*/\1/p' "$out")
 

@@ -105,7 +105,7 @@ public final class BareNativesExample {
             if (device.type == 0) {
                 disks.add(device);
                 System.out.println("disk " + tag + ": " + device.productID + ", " + device.capacity + " MB"
-                        + (device.raidType == 254 ? ", hot spare" : ""));
+                        + (device.isHotSpare || device.raidType == 254 ? ", hot spare" : ""));
             }
         }
         return disks;

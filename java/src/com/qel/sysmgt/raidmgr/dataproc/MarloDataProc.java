@@ -495,9 +495,8 @@ public class MarloDataProc {
      * a mode page cannot be read;
      * {@code cacheFlags} when the caching page cannot be read; {@code numStripes} and
      * {@code isHotSpare} of a device without a RAID parent. {@link DevInfo#isHotSpare} is true only
-     * for a device whose RAID parent is a hot-spare object: a disk that is itself the engine's hot
-     * spare ({@code raidType} 254 and no parent, as 262 in the simulator's default scenario) reports
-     * false, so test {@code raidType == 254} as well.
+     * for a device whose RAID parent is a hot-spare object (RAID type 254): a disk whose own record
+     * has RAID type 254 and no such parent reports false, so test {@code raidType == 254} as well.
      *
      * <table class="results">
      * <caption>Results</caption>
@@ -734,8 +733,8 @@ public class MarloDataProc {
      * true); {@link HbaInfo#ECC_memory} is only ever set true.
      * Traces "JNI.nGetHbaInfo(): found SCSI channel." (or "found UDMA channel.") per channel.
      *
-     * <p>{@link HbaInfo#ioAddress} is the record's 32-bit address: a PCI controller's is negative
-     * from 80000000h on (the simulator's controller 256 has FEB00000h): read it with
+     * <p>{@link HbaInfo#ioAddress} is the record's 32-bit address for a controller on neither ISA nor
+     * EISA, negative from 80000000h on (the simulator's controller 256 has FEB00000h): read it with
      * {@code Integer.toUnsignedLong}.
      *
      * <table class="results">

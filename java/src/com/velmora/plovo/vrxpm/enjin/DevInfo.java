@@ -97,7 +97,11 @@ public class DevInfo extends InfoRecord {
     public byte cacheFlags;
     /** The number of stripes (devices with a RAID parent). */
     public int numStripes;
-    /** True when the device's RAID parent is a hot-spare set. */
+    /**
+     * True when the device's RAID parent is a hot-spare object (RAID type 254); false for a disk
+     * whose own {@link #raidType} is 254 without such a parent. Left as constructed for a device
+     * without a RAID parent.
+     */
     public boolean isHotSpare;
     /** True when the device's RAID parent is an array that can lose a member. */
     public boolean allowFailure;

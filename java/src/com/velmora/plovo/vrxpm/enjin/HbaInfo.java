@@ -35,7 +35,10 @@ public class HbaInfo extends InfoRecord {
      * bridge sets false when that bit is set and leaves the field as constructed otherwise.
      */
     public boolean hasAlarm = true;
-    /** The controller's I/O address. */
+    /**
+     * The controller's I/O address: 16 bits for an ISA or EISA controller, else the record's 32-bit
+     * value, negative from 80000000h on (read it with {@code Integer.toUnsignedLong}).
+     */
     public int ioAddress;
     /** The host bus, e.g. "PCI" or "PCI-X, 64". */
     public String busType;
