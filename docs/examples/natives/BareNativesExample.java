@@ -20,6 +20,8 @@ import java.util.List;
 public final class BareNativesExample {
     /** DevInfo.raidType of a device that is neither an array nor a member of one. */
     private static final int NO_RAID = 0xFFFF;
+    /** DevInfo.raidType of a hot spare. */
+    private static final int HOT_SPARE = 254;
     /** nPollEngine reports a build as a task event with this main status. */
     private static final long BUILDING = 2;
     private static final int MAX_POLLS = 1000;
@@ -105,7 +107,7 @@ public final class BareNativesExample {
             if (device.type == 0) {
                 disks.add(device);
                 System.out.println("disk " + tag + ": " + device.productID + ", " + device.capacity + " MB"
-                        + (device.isHotSpare || device.raidType == 254 ? ", hot spare" : ""));
+                        + (isHotSpare(device) ? ", hot spare" : ""));
             }
         }
         return disks;
@@ -125,8 +127,15 @@ public final class BareNativesExample {
         throw new IllegalStateException("no two free disks for a mirror");
     }
 
+    /** A disk under a hot-spare object, or one whose own record has the hot-spare RAID type. */
+    private static boolean isHotSpare(DevInfo disk) {
+        return disk.isHotSpare || disk.raidType == HOT_SPARE;
+    }
+
+    /** In no array, not a hot spare, optimal, not protected, without a partition. */
     private static boolean isFree(DevInfo disk) {
-        return disk.raidType == NO_RAID && disk.devStatus == 0 && !disk.isProtected && !disk.osPartExists;
+        return disk.raidType == NO_RAID && !isHotSpare(disk) && disk.devStatus == 0 && !disk.isProtected
+                && !disk.osPartExists;
     }
 
     private int createMirror(int controller, int first, int second) {

@@ -442,8 +442,8 @@ public class MarloDataProc {
     /**
      * Lists the components of a tag into {@link #list}: of tag 0 the controllers, of a controller
      * its objects that are not members of an array (disks, arrays, hot spares, enclosure
-     * processors), of an array its members, of an enclosure processor the disks in its slots. A disk
-     * has none.
+     * processors; hot spares as their hot-spare objects), of an array or a hot-spare object its
+     * members, of an enclosure processor the disks in its slots. A disk has none.
      *
      * <table class="results">
      * <caption>Results</caption>
@@ -455,7 +455,8 @@ public class MarloDataProc {
      *     earlier array</td></tr>
      * </table>
      *
-     * @param tag 0 for the controllers, or the tag of a controller, array or enclosure processor
+     * @param tag 0 for the controllers, or the tag of a controller, array, hot-spare object or
+     *     enclosure processor
      * @return true when {@link #list} holds the tags
      */
     public native boolean nIdComponents(int tag);
@@ -1286,7 +1287,9 @@ public class MarloDataProc {
 
     /**
      * Makes disks global hot spares: one hot-spare object (RAID level 254) per disk, made on
-     * {@code tag}, then a commit.
+     * {@code tag}, then a commit. Each disk then has the hot-spare object as its RAID parent
+     * ({@link DevInfo#isHotSpare} true); the object's tag is not returned: {@link #nIdComponents}
+     * of the controller lists it.
      *
      * <table class="layout">
      * <caption>{@code spares} (the low 32 bits of each element are used)</caption>
@@ -1320,7 +1323,7 @@ public class MarloDataProc {
      * <caption>{@code spares} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>c, the number of spares</td></tr>
-     * <tr><td>1 to c</td><td>the spares' tags</td></tr>
+     * <tr><td>1 to c</td><td>the spares: each hot-spare object's tag, or its disk's</td></tr>
      * </table>
      *
      * <table class="results">
@@ -1334,7 +1337,7 @@ public class MarloDataProc {
      * </table>
      *
      * @param tag not used
-     * @param spares the spares (the disks' tags), as the table above says
+     * @param spares the spares, as the table above says
      * @return the status: 0 when every spare was removed
      */
     public native int nRemoveGlobalSpares(int tag, long[] spares);
