@@ -282,7 +282,7 @@ public final class NativeDocsDoclet implements Doclet {
         for (ExecutableElement method : natives(contract)) {
             List<Table> tables = tables(method);
             if (tables.stream().noneMatch(t -> t.kind.equals("results") && t.rows.size() > 1)) {
-                problems.add("native " + method.getSimpleName() + " has no results table (<table class=\"results\">)");
+                problems.add("native " + method.getSimpleName() + " has no results table (<table class=\"striped results\">)");
                 continue;
             }
             text.append("### ").append(signature(method)).append(": ").append(javaName(method.getReturnType()))
@@ -351,7 +351,7 @@ public final class NativeDocsDoclet implements Doclet {
             String start = tree instanceof StartElementTree ? ((StartElementTree) tree).getName().toString() : "";
             String end = tree instanceof EndElementTree ? ((EndElementTree) tree).getName().toString() : "";
             if (start.equals("table")) {
-                table = new Table(attribute((StartElementTree) tree, "class"));
+                table = new Table(kindOf(attribute((StartElementTree) tree, "class")));
                 tables.add(table);
             } else if (table != null && start.equals("tr")) {
                 table.rows.add(new ArrayList<>());
@@ -370,6 +370,16 @@ public final class NativeDocsDoclet implements Doclet {
             }
         }
         return tables;
+    }
+
+    /** "results" or "layout" when the table's classes name one of them, else "". */
+    private static String kindOf(String classes) {
+        for (String name : classes.split("\\s+")) {
+            if (name.equals("results") || name.equals("layout")) {
+                return name;
+            }
+        }
+        return "";
     }
 
     private static String attribute(StartElementTree element, String name) {

@@ -345,7 +345,7 @@ public class MarloDataProc {
      * <p>A later call runs the whole procedure again; an engine loaded earlier stays loaded until
      * the process ends.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the engine is loaded and ready: call {@link #nConnect} next</td></tr>
@@ -367,7 +367,7 @@ public class MarloDataProc {
      * Connects to the engine and has it rescan the whole system ({@code MSG_CONNECT}, then
      * {@code MSG_IO_SCAN_SYSTEM}). Called again while connected, it connects anew.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>connected</td></tr>
@@ -386,7 +386,7 @@ public class MarloDataProc {
      * Ends the connection ({@code MSG_DISCONNECT}), also when there is none. No text is traced and
      * the engine's answer is not looked at.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>always</td></tr>
@@ -403,7 +403,7 @@ public class MarloDataProc {
      * {@link #list}. With {@code all} false the engine leaves out the disks that are members of an
      * array; with {@code all} true it lists every physical device.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #list} holds a new array of the tags, in the engine's order;
@@ -424,7 +424,7 @@ public class MarloDataProc {
     /**
      * Lists the arrays (the engine's logical devices) under a tag into {@link #list}.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #list} holds a new array of the arrays' tags, in the
@@ -445,7 +445,7 @@ public class MarloDataProc {
      * processors; hot spares as their hot-spare objects), of an array or a hot-spare object its
      * members, of an enclosure processor the disks in its slots. A disk has none.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #list} holds a new array of the components' tags, in the
@@ -467,7 +467,7 @@ public class MarloDataProc {
      * its signature record (e.g. "3.7A"); the operating system is named from the engine's flags
      * ("Linux", "Windows NT", ..., "Unknown OS").
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #sysInfo} holds the new object</td></tr>
@@ -499,7 +499,7 @@ public class MarloDataProc {
      * for a device whose RAID parent is a hot-spare object (RAID type 254): a disk whose own record
      * has RAID type 254 and no such parent reports false, so test {@code raidType == 254} as well.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #devInfo} holds the new object; an INQUIRY, geometry or
@@ -519,7 +519,7 @@ public class MarloDataProc {
      * Sends the device the engine's status refresh ({@code MSG_UPDATE_STATUS}). Despite its name it
      * lights no indicator; {@link #nSESIdentifySlot} and {@link #nSAFTEIdentifySlot} do.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the engine refreshed the status</td></tr>
@@ -537,7 +537,7 @@ public class MarloDataProc {
      * byte of the disk is lost. The format runs in the controller: follow it with
      * {@link #nFormatProgress}.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the format started</td></tr>
@@ -555,7 +555,7 @@ public class MarloDataProc {
      * Asks a disk whether its format is complete (REQUEST SENSE: a disk that formats reports a
      * sense key). The bridge reports no percentage.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 100}</td><td>the disk reports nothing pending (sense byte 2 is 0): the format is
@@ -573,7 +573,7 @@ public class MarloDataProc {
     /**
      * Forces a device back to the optimal state ({@code MSG_SET_DEVICE_STATE} 0).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the engine set the state</td></tr>
@@ -591,7 +591,7 @@ public class MarloDataProc {
      * Forces a device to the failed state ({@code MSG_SET_DEVICE_STATE} 3): an array it belongs to
      * loses the member.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the engine set the state</td></tr>
@@ -608,7 +608,7 @@ public class MarloDataProc {
     /**
      * Ejects the medium of a removable device (START STOP UNIT with the load/eject bit).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the device took the command</td></tr>
@@ -626,7 +626,7 @@ public class MarloDataProc {
      * Tests whether a device is ready (TEST UNIT READY). The result is the raw status: bit 31 is
      * kept.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the device is ready</td></tr>
@@ -644,7 +644,7 @@ public class MarloDataProc {
      * Reads a disk's S.M.A.R.T. control data: MODE SENSE(6) of the changeable values of its
      * informational exceptions control page (1Ch).
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code result}, as written</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>1</td></tr>
@@ -653,7 +653,7 @@ public class MarloDataProc {
      *     fewer bytes</td></tr>
      * </table>
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>elements 0 to 7 of {@code result} are written; the others are left
@@ -674,7 +674,7 @@ public class MarloDataProc {
      * / 512), from the device record after a status refresh. {@link DevInfo#capacity} counts the whole
      * device instead. Traces "Device capacity: <em>megabytes</em>".
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>above 0</td><td>the usable megabytes</td></tr>
@@ -692,7 +692,7 @@ public class MarloDataProc {
      * but the write cache bit is written as 0 (for an array, {@link #nSetArrayCache} keeps the other
      * parameters).
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code settings}: five elements are read</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>read, not used</td></tr>
@@ -700,7 +700,7 @@ public class MarloDataProc {
      * <tr><td>2 to 4</td><td>read, not used</td></tr>
      * </table>
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the page was written</td></tr>
@@ -738,7 +738,7 @@ public class MarloDataProc {
      * EISA, negative from 80000000h on (the simulator's controller 256 has FEB00000h): read it with
      * {@code Integer.toUnsignedLong}.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #hbaInfo} and {@link #busInfo} hold the new objects, and
@@ -757,7 +757,7 @@ public class MarloDataProc {
      * Sounds or silences a controller's audible alarm ({@code MSG_SET_ALARM_ON} or
      * {@code MSG_SET_ALARM_OFF}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -774,7 +774,7 @@ public class MarloDataProc {
     /**
      * Tells whether a controller's alarm sounds, from its record after a status refresh.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the alarm sounds</td></tr>
@@ -790,7 +790,7 @@ public class MarloDataProc {
     /**
      * Tells whether a controller's audible alarm is enabled in its settings.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the alarm is enabled, or the settings cannot be read (traced
@@ -808,7 +808,7 @@ public class MarloDataProc {
      * ({@code MSG_GET_NV_INFO}), changes the alarm bit and writes the record back, as long as the
      * engine gave it ({@code MSG_SET_NV_INFO}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -828,7 +828,7 @@ public class MarloDataProc {
      * Tells whether a controller's cache is forced to write-through: bit 0 of its battery record's
      * flags (on the simulator, set while the battery calibrates).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the battery record says write-through is forced</td></tr>
@@ -845,7 +845,7 @@ public class MarloDataProc {
      * Switches a controller's advisory setting: reads its 128-byte settings record, sets or clears the
      * two advisory bits and writes the record back.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -869,7 +869,7 @@ public class MarloDataProc {
      * rblsFrequency of: <em>rate</em>, rbldAmount: 0" and "nSetRate(): returned status of
      * <em>status</em>".
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -885,7 +885,7 @@ public class MarloDataProc {
     /**
      * A controller's rebuild rate, from its record.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>0 to 65535</td><td>the rate</td></tr>
@@ -903,7 +903,7 @@ public class MarloDataProc {
      * progress shows in the battery's {@link BatteryInfo#status} and remaining capacity
      * ({@link #nGetHbaInfo}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>accepted</td></tr>
@@ -920,7 +920,7 @@ public class MarloDataProc {
     /**
      * Pauses the I/O of a controller ({@code MSG_PAUSE_IO}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>paused</td></tr>
@@ -936,7 +936,7 @@ public class MarloDataProc {
     /**
      * Resumes the I/O of a controller ({@code MSG_RESUME_IO}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>resumed</td></tr>
@@ -952,7 +952,7 @@ public class MarloDataProc {
     /**
      * Does nothing: no message is sent.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>always, also without a connection</td></tr>
@@ -966,7 +966,7 @@ public class MarloDataProc {
     /**
      * Does nothing: no message is sent.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>always, also without a connection</td></tr>
@@ -986,7 +986,7 @@ public class MarloDataProc {
      * {@link #list} a new array of the slot address of every device slot. Each branch sets only its
      * own fields ({@link EncInfo} says which); the others keep the constructor's values.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>{@link #encInfo} holds the new object (and, for SES,
@@ -1010,7 +1010,7 @@ public class MarloDataProc {
      * device slots). It reads the enclosure's pages, then sends its status page back with that
      * element selected; no call puts the indicator out.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>none</td><td>nothing tells whether it worked: nothing is sent when the pages cannot be
@@ -1027,7 +1027,7 @@ public class MarloDataProc {
      * Lights or puts out the identification indicator of a SAF-TE slot (perform slot operation 12h
      * with 04h, or 00h).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>none</td><td>the engine's answer is not passed on</td></tr>
@@ -1043,7 +1043,7 @@ public class MarloDataProc {
      * Readies a SAF-TE slot for operation or prepares it for removal (perform slot operation 12h with
      * 01h or 02h).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 1}</td><td>done: success is 1 here, not 0</td></tr>
@@ -1061,7 +1061,7 @@ public class MarloDataProc {
     /**
      * Switches a power supply of a SAF-TE enclosure (activate power supply, 14h).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -1078,7 +1078,7 @@ public class MarloDataProc {
     /**
      * Sets the speed of a fan of a SAF-TE enclosure (set fan speed, 13h).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -1096,7 +1096,7 @@ public class MarloDataProc {
      * Sends a SAF-TE enclosure its global flags, all clear (send global flags, 15h): its alarm goes
      * quiet.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -1117,7 +1117,7 @@ public class MarloDataProc {
      * {@link #nPollEngine} as {@link #updateTask} events with main status 2. For RAID 10 and 50 use
      * {@link #nCreateRaid10} and {@link #nCreateRaid50}.
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code params} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>the tag the request is sent for: the controller of the disks</td></tr>
@@ -1138,7 +1138,7 @@ public class MarloDataProc {
      * refused: ..."): {@code params} null (a NullPointerException is pending) or shorter than 7 + n,
      * n below 0 or above 63, {@code names} null or empty, {@code names[0]} null.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code {0, tag}}</td><td>created: element 1 is the new array's tag (a signed 32-bit value
@@ -1163,7 +1163,7 @@ public class MarloDataProc {
      * disk is left out), then a striped array over the mirrors, committed once, with its write cache,
      * name and build. When a creation fails, the mirrors made so far are deleted again.
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code params} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>the tag each mirror's request is sent for: the controller of the disks (the
@@ -1181,7 +1181,7 @@ public class MarloDataProc {
      * <p>Refused as {@link #nCreateArray} refuses (null, nothing sent): {@code params} shorter than
      * 7 + n, n below 0, more than 63 mirrors, {@code names} without a name.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code {0, tag}}</td><td>created: element 1 is the striped array's tag</td></tr>
@@ -1205,7 +1205,7 @@ public class MarloDataProc {
      * one disk more), then a striped array over them, committed once, with its write cache, name and
      * build. When a creation fails, the parity arrays made so far are deleted again.
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code params} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>the tag each parity array's request is sent for: the controller of the
@@ -1224,7 +1224,7 @@ public class MarloDataProc {
      * 7 + n, n below 0, k not above 0, above 63 or above n ("more sub-arrays than disks"), more than
      * 63 disks in one parity array, {@code names} without a name.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code {0, tag}}</td><td>created: element 1 is the striped array's tag</td></tr>
@@ -1243,7 +1243,7 @@ public class MarloDataProc {
     /**
      * Adds disks to an array ({@code MSG_RAID_UPDATE}, then a commit).
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code params} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>the array's tag</td></tr>
@@ -1253,7 +1253,7 @@ public class MarloDataProc {
      * <tr><td>4 to 3 + n</td><td>the disks' tags</td></tr>
      * </table>
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the disks were added</td></tr>
@@ -1271,7 +1271,7 @@ public class MarloDataProc {
      * Deletes an array: lists its components, deletes the array, then each component marked to go
      * with it (the sub-arrays of a RAID 10 or 50 array), and commits.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>deleted (a commit that answers 80000180h, nothing to do, counts as
@@ -1291,14 +1291,14 @@ public class MarloDataProc {
      * ({@link DevInfo#isHotSpare} true); the object's tag is not returned: {@link #nIdComponents}
      * of the controller lists it.
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code spares} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>c, the number of disks</td></tr>
      * <tr><td>1 to c</td><td>the disks' tags</td></tr>
      * </table>
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>every disk is a spare (also for c = 0: only the commit is
@@ -1319,14 +1319,14 @@ public class MarloDataProc {
      * Makes global hot spares plain disks again: deletes each one given, going on after a failure,
      * then commits when all went.
      *
-     * <table class="layout">
+     * <table class="striped layout">
      * <caption>{@code spares} (the low 32 bits of each element are used)</caption>
      * <tr><th>Element</th><th>Value</th></tr>
      * <tr><td>0</td><td>c, the number of spares</td></tr>
      * <tr><td>1 to c</td><td>the spares: each hot-spare object's tag, or its disk's</td></tr>
      * </table>
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>every spare was removed and committed</td></tr>
@@ -1346,7 +1346,7 @@ public class MarloDataProc {
      * Switches an array's write cache: reads its caching mode page, sets or clears the write cache
      * bit and writes the page back, its other parameters as they were.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>done</td></tr>
@@ -1366,7 +1366,7 @@ public class MarloDataProc {
      * is cut to its first 15 bytes of UTF-8 (before a character that would be split), and the result
      * is still 0.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>named, with at most the first 15 bytes of {@code name}</td></tr>
@@ -1385,7 +1385,7 @@ public class MarloDataProc {
      * Tells whether a disk can be the mirror of another: the target must have at least the source's
      * usable space and no partition.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>the target can mirror the source</td></tr>
@@ -1405,7 +1405,7 @@ public class MarloDataProc {
     /**
      * Tells whether the engine knows a tag (any object, not only an array).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>the engine gives the object's record</td></tr>
@@ -1421,7 +1421,7 @@ public class MarloDataProc {
      * The components of an array (or of any tag, as {@link #nIdComponents} lists them) whose record
      * the engine gives. {@link #list} is not touched.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>a new {@code long[]}</td><td>the components' tags, in the engine's order, each
@@ -1437,7 +1437,7 @@ public class MarloDataProc {
     /**
      * The operating system's name of an array: the bridge does not know it.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code "<Unknown>"}</td><td>always</td></tr>
@@ -1465,7 +1465,7 @@ public class MarloDataProc {
      * <p>A callback that throws ends the poll: the exception is left pending and is thrown in the
      * caller when nPollEngine returns; the arrays after it are not reported.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>0 or more</td><td>the number of entries of the second list (every array of the system,
@@ -1487,7 +1487,7 @@ public class MarloDataProc {
      * with {@code ex}); its progress comes through {@link #nPollEngine} as {@link #updateTask} events
      * with main status 10 (11 with {@code ex}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>started</td></tr>
@@ -1506,7 +1506,7 @@ public class MarloDataProc {
      * ({@code MSG_RAID_BUILD}) when its status says it was never built (flags 20h, main status 4,
      * sub status 5); progress comes through {@link #nPollEngine} with main status 3 (2 for a build).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>started</td></tr>
@@ -1521,7 +1521,7 @@ public class MarloDataProc {
     /**
      * Stops the background task of an object ({@code MSG_ABORT_TASK}).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>stopped</td></tr>
@@ -1537,7 +1537,7 @@ public class MarloDataProc {
      * Stops the background task of an object: the same message as {@link #nAbortTask}, with a status
      * as the result.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code 0}</td><td>stopped</td></tr>
@@ -1563,7 +1563,7 @@ public class MarloDataProc {
      * nReadLog returns (so no position comes back: read again from the same position to have the
      * records after the ones delivered).
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>the new position</td><td>read to the end, or to a page that holds nothing new: the
@@ -1591,7 +1591,7 @@ public class MarloDataProc {
      * unsigned 32-bit value, never negative. The controller counters are not touched. A reply shorter
      * than the record gives 0 for the counters it lacks.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>all 73 counters are set</td></tr>
@@ -1612,7 +1612,7 @@ public class MarloDataProc {
      * {@link IoStats}, or any object whose class declares the same {@code long} fields), each an
      * unsigned 32-bit value. The device counters are not touched.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>all 9 counters are set</td></tr>
@@ -1631,7 +1631,7 @@ public class MarloDataProc {
     /**
      * Sets the I/O counters of a device or an array back to zero in the engine.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>cleared</td></tr>
@@ -1647,7 +1647,7 @@ public class MarloDataProc {
     /**
      * Sets the I/O counters of a controller back to zero in the engine.
      *
-     * <table class="results">
+     * <table class="striped results">
      * <caption>Results</caption>
      * <tr><th>Result</th><th>When</th></tr>
      * <tr><td>{@code true}</td><td>cleared</td></tr>
