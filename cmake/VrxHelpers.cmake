@@ -3,6 +3,12 @@
 # A class, method or field that Java code or the bridge could not find is reported on standard
 # error. A test whose output shows one fails unless the test captured and checked the report.
 set(VRX_LOOKUP_ERROR_PATTERN "NoSuchFieldError|NoSuchMethodError|NoClassDefFoundError")
+# What HotSpot's -Xcheck:jni reports of a JNI misuse, and lookup errors: a run of the bridge under a
+# JVM that shows one fails.
+set(VRX_JNI_FAILURE_PATTERN "WARNING in native method|WARNING: JNI local refs|${VRX_LOOKUP_ERROR_PATTERN}")
+# HotSpot takes SIGSEGV for itself and its own memory looks leaked to LeakSanitizer: a JVM that runs
+# sanitized code leaves both to the JVM.
+set(VRX_JNI_ASAN_OPTIONS "handle_segv=0:detect_leaks=0")
 
 function(vrx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VRX_WARNINGS_AS_ERRORS}>:-Werror>)
@@ -79,4 +85,13 @@ function(vrx_add_test_binary name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES})
+endfunction()
+
+# A library of JNI natives: a Windows JVM looks them up in NAME.dll by their plain names (no @n
+# decoration on 32-bit x86).
+function(vrx_export_jni_entries target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+  endif()
 endfunction()

@@ -2,7 +2,8 @@
 # Builds and runs every test: the native suites (unit, JNI through a real JVM, vrxctl end to end)
 # built with GCC, the unit and JNI suites under the sanitizers, each fuzz target for a bounded time,
 # the unit and JNI suites built with Clang, the Windows builds (32- and 64-bit) and their suites
-# under wine when the tools are there, and the packages of both platforms, unpacked and checked.
+# under wine when the tools are there (among them the DLLs under a Windows JVM, compared with the
+# Linux bridge under HotSpot), and the packages of both platforms, unpacked and checked.
 #
 # Each step writes its whole output to build/logs/STEP.log. The terminal gets one line per step, the
 # end of the log of a step that failed, one summary line per suite kind and, last, the line
@@ -49,12 +50,12 @@ failure_excerpt() {
 
 # count KIND PASSED FAILED [NOTE]: one summary line, added to the totals.
 count() {
-  summary+=("$(printf '%-15s %s passed, %s failed%s' "$1:" "$2" "$3" "${4:+ ($4)}")")
+  summary+=("$(printf '%-18s %s passed, %s failed%s' "$1:" "$2" "$3" "${4:+ ($4)}")")
   passed=$((passed + $2))
   failed=$((failed + $3))
 }
 
-skip() { summary+=("$(printf '%-15s skipped (%s)' "$1:" "$2")"); }
+skip() { summary+=("$(printf '%-18s skipped (%s)' "$1:" "$2")"); }
 
 # build PRESET: configures and builds a preset.
 configure_and_build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
@@ -118,6 +119,18 @@ wine_loader_for() {
 }
 have_wine_for() { command -v wine >/dev/null && [ -x "$(wine_loader_for "$1")" ]; }
 
+# windows_jvm_suite PRESET: the bridge DLLs under a Windows JVM, compared with the Linux bridge
+# under HotSpot (tests/walk). A tree configured without a JVM says why in windows-jvm-skipped.txt.
+# The suite goes on in the wine prefix that the tree's other Windows suites just made.
+windows_jvm_suite() {
+  local kind="windows-jvm ${1#mingw-}" note=build/$1/windows-jvm-skipped.txt
+  if [ -f "$note" ]; then
+    skip "$kind" "$(cat "$note")"
+  else
+    VRX_KEEP_WINEPREFIX=1 suite "$kind" "$1" -L windows-jvm --repeat until-pass:2
+  fi
+}
+
 start=$SECONDS
 step setup scripts/setup.sh --windows || { echo "0 passed, 1 failed"; exit 1; }
 
@@ -163,7 +176,8 @@ if have_windows_tools; then
     if have_wine_for "$preset"; then
       # Under load, wine now and then crashes a test program as it exits, after its tests passed:
       # a test that fails is run once more, and fails the suite only when it fails again.
-      suite "$kind" "$preset" -L windows --repeat until-pass:2
+      suite "$kind" "$preset" -L windows -LE windows-jvm --repeat until-pass:2
+      windows_jvm_suite "$preset"
       package "$preset"
     else
       skip "$kind" "wine for $preset is not installed: $(wine_loader_for "$preset")"
