@@ -52,19 +52,12 @@ endif()
 
 list(JOIN VRX_WINE_RUN "' '" _vrx_wine_run)
 set(_vrx_jvm_config ${CMAKE_CURRENT_BINARY_DIR}/windows-jvm.conf)
-file(GENERATE OUTPUT ${_vrx_jvm_config} CONTENT "\
+file(GENERATE OUTPUT ${_vrx_jvm_config} CONTENT "${_vrx_walk_settings}\
 wine_run=('${_vrx_wine_run}')
 jvm='${_vrx_jvm}'
-jar='${_vrx_walk_jar}'
-bridge='$<TARGET_FILE:vrxbridge>'
-control='$<TARGET_FILE:vrxwalk>'
-simulator_dir='$<TARGET_FILE_DIR:vrxsim>'
-capture_dir='$<TARGET_FILE_DIR:vrxcapture>'
-scenarios='${CMAKE_CURRENT_SOURCE_DIR}/scenarios'
 other_bitness_dir='${_vrx_other_bitness_dir}'
 cmake='${CMAKE_COMMAND}'
 reference_tree='${VRX_LINUX_REFERENCE_TREE}'
-jvm_failure_pattern='${VRX_JNI_FAILURE_PATTERN}'
 ")
 
 # First the Linux tree's reference lines, built (or found up to date) in that tree.

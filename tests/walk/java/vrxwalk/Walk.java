@@ -236,7 +236,8 @@ public final class Walk {
     /**
      * Each case run once as it is, then once per fault rule over the messages that run sent: the
      * message failed every time, failed after its first call (for a message sent more than once),
-     * and answered with success and an empty or a half reply.
+     * answered with its real reply and a warning (a status other than 0 with bit 31 clear), and
+     * answered with success and an empty or a half reply.
      */
     private void sweep() {
         calls.setContext("sweep");
@@ -253,6 +254,7 @@ public final class Walk {
                 if (sends > 1) {
                     rules.add("message=" + code + " skip=1 count=-1 " + FAILURE);
                 }
+                rules.add("message=" + code + " count=-1 status=0x42 reply=keep");
                 if (replyLength > 0) {
                     rules.add("message=" + code + " count=-1 status=0 reply=short:0");
                 }
