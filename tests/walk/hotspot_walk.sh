@@ -40,3 +40,7 @@ walk "$work/simulator.reg" "$out/walk.txt" walk "$bridge" "$control" "$simulator
 registration "$capture_dir" "$simulator_dir/vrxeng32.dll" "$work/capture.jsonl" >"$work/capture.reg"
 walk "$work/capture.reg" "$out/capture-walk.txt" capture "$bridge" "$control" "$simulator_dir/vrxeng32.dll"
 capture_exchanges "$vrxctl" "$work/capture.jsonl" >"$out/capture.jsonl"
+# Equal lines prove something only when there are some.
+for file in walk.txt capture-walk.txt capture.jsonl; do
+  [ -s "$out/$file" ] || { echo "FAIL: the walk under HotSpot left $out/$file empty"; exit 1; }
+done

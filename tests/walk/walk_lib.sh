@@ -21,10 +21,10 @@ reg_string() {
   printf '"%s"' "${value//\"/\\\"}"
 }
 
-# capture_exchanges VRXCTL FILE: the exchanges of a capture file as vrxctl reads them back, one JSON
-# object a line, without their times (no two runs share them).
+# capture_exchanges VRXCTL FILE: the exchanges of a capture file's runs as vrxctl reads them back,
+# one JSON object a line, without their times (no two runs share them).
 capture_exchanges() {
-  "$1" capture show --json "$2" | jq -c '.exchanges[] | del(.ms)'
+  "$1" capture show --json "$2" | jq -c '.runs[].exchanges[] | del(.ms)'
 }
 
 # check_jvm_run STATUS STDERR_FILE WHAT: fails, showing the JVM's standard error, when the run ended
