@@ -2,16 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench_session.h"
-
 namespace vrxbench {
 namespace {
 
 using nlohmann::json;
 
 // The clock stands still: no background work progresses between the recording and the replays.
-json Default() {
-    json scenario = json::parse(Session::Get().sim().defaultScenario());
+json Default(const std::string& base) {
+    json scenario = json::parse(base);
     scenario["clock"] = {{"stepPerCallMs", 0}};
     return scenario;
 }
@@ -51,17 +49,17 @@ json Array(unsigned tag, const std::vector<unsigned>& members) {
 
 }  // namespace
 
-std::string DefaultScenario() { return Default().dump(); }
+std::string DefaultScenario(const std::string& base) { return Default(base).dump(); }
 
-std::string WithPhysicals(unsigned devices) {
-    json scenario = Default();
+std::string WithPhysicals(const std::string& base, unsigned devices) {
+    json scenario = Default(base);
     const unsigned present = PhysicalsOf(scenario, kBenchController);
     if (devices > present) AddDisks(scenario, kFirstBenchTag, devices - present);
     return scenario.dump();
 }
 
-std::string WithArrays(unsigned arrays) {
-    json scenario = Default();
+std::string WithArrays(const std::string& base, unsigned arrays) {
+    json scenario = Default(base);
     scenario["arrays"] = json::array();
     const unsigned firstDisk = kFirstBenchTag + arrays;
     AddDisks(scenario, firstDisk, 2 * arrays);
@@ -71,8 +69,8 @@ std::string WithArrays(unsigned arrays) {
     return scenario.dump();
 }
 
-std::string WithArrayOf(unsigned members) {
-    json scenario = Default();
+std::string WithArrayOf(const std::string& base, unsigned members) {
+    json scenario = Default(base);
     scenario["arrays"] = json::array();
     AddDisks(scenario, kFirstBenchTag + 1, members);
     std::vector<unsigned> tags;
@@ -81,8 +79,8 @@ std::string WithArrayOf(unsigned members) {
     return scenario.dump();
 }
 
-std::string WithEvents(unsigned events) {
-    json scenario = Default();
+std::string WithEvents(const std::string& base, unsigned events) {
+    json scenario = Default(base);
     scenario["events"] = json::array();
     for (unsigned i = 0; i < events; ++i) {
         scenario["events"].push_back({{"code", 1}, {"tag", kBenchController}, {"text", "bench event"}});

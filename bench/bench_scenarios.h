@@ -1,5 +1,5 @@
-// Scenarios the benchmarks make from the simulator's default one, with its clock standing still:
-// more disks, arrays or events.
+// Scenarios the benchmarks make from the simulator's default one (`base`, its JSON text), with its
+// clock standing still: more disks, arrays or events.
 #pragma once
 
 #include <string>
@@ -10,14 +10,14 @@ inline constexpr unsigned kBenchController = 256;  // the default scenario's fir
 inline constexpr unsigned kFirstBenchTag = 0x10000;
 
 // The default scenario.
-std::string DefaultScenario();
+std::string DefaultScenario(const std::string& base);
 // The controller's physical list holds `devices` entries (its own disks and enclosures included).
-std::string WithPhysicals(unsigned devices);
+std::string WithPhysicals(const std::string& base, unsigned devices);
 // The controller's arrays are `arrays` two-disk RAID 0 arrays, tags kFirstBenchTag and up.
-std::string WithArrays(unsigned arrays);
+std::string WithArrays(const std::string& base, unsigned arrays);
 // One RAID 0 array of `members` disks, tag kFirstBenchTag.
-std::string WithArrayOf(unsigned members);
+std::string WithArrayOf(const std::string& base, unsigned members);
 // The event log holds `events` records.
-std::string WithEvents(unsigned events);
+std::string WithEvents(const std::string& base, unsigned events);
 
 }  // namespace vrxbench

@@ -49,7 +49,7 @@ using BridgeCall = std::function<jobject(Session&, jobject first, jobject second
 
 struct Case {
     std::string name;
-    std::function<std::string()> scenario;
+    std::function<std::string(const std::string& base)> scenario;  // made from the default scenario
     BridgeCall call;
     unsigned items = 1;  // arrays or records a call handles, for the per-item figure
     bool returnsArray = false;
@@ -89,7 +89,7 @@ void RegisterFloor(Session& session) {
 }
 
 void LoadScenario(Session& session, const Case& c) {
-    const std::string scenario = c.scenario();
+    const std::string scenario = c.scenario(session.sim().defaultScenario());
     if (scenario == loadedScenario) return;
     session.Connect(scenario);
     loadedScenario = scenario;
@@ -249,26 +249,26 @@ std::vector<Case> Cases() {
     ses.skipsWaits = true;
     add(ses);
     for (unsigned tags : {30u, 170u}) {
-        Case c{"nIdPhysicals/" + std::to_string(tags), [tags] { return WithPhysicals(tags); },
+        Case c{"nIdPhysicals/" + std::to_string(tags), [tags](const std::string& base) { return WithPhysicals(base, tags); },
                Native<jboolean>("nIdPhysicals", "(IZZ)Z", &JNIEnv::CallBooleanMethod, jint{kBenchController}, JNI_FALSE,
                                 JNI_FALSE)};
         c.items = tags;
         add(c);
     }
     for (unsigned arrays : {10u, 100u, 170u}) {
-        Case c{"nPollEngine/" + std::to_string(arrays), [arrays] { return WithArrays(arrays); },
+        Case c{"nPollEngine/" + std::to_string(arrays), [arrays](const std::string& base) { return WithArrays(base, arrays); },
                Native<jint>("nPollEngine", "(I)I", &JNIEnv::CallIntMethod, jint{kBenchController})};
         c.items = arrays;
         add(c);
     }
     for (unsigned records : {1000u, 100000u}) {
-        Case c{"nReadLog/" + std::to_string(records), [records] { return WithEvents(records); },
+        Case c{"nReadLog/" + std::to_string(records), [records](const std::string& base) { return WithEvents(base, records); },
                Native<jlong>("nReadLog", "(IJII)J", &JNIEnv::CallLongMethod, jint{kBenchController}, jlong{0}, jint{0},
                              jint{0})};
         c.items = records;
         add(c);
     }
-    Case components{"nGetRAIDComponents/170", [] { return WithArrayOf(170); },
+    Case components{"nGetRAIDComponents/170", [](const std::string& base) { return WithArrayOf(base, 170); },
                     Native<jobject>("nGetRAIDComponents", "(I)[J", &JNIEnv::CallObjectMethod, jint{kFirstBenchTag})};
     components.items = 170;
     components.returnsArray = true;

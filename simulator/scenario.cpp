@@ -331,51 +331,63 @@ Model readModel(const Node& root) {
     return model;
 }
 
-// Follows the parser through the document to refuse a key given twice in one object (the parser
-// itself keeps the last), naming the object by its JSON pointer.
-class DuplicateKeys {
+// A pass over the text of its own, before the document is built, that refuses a key given twice in
+// one object (the document keeps the last), naming the object by its JSON pointer, and a syntax
+// error with its line and column. (A parse callback would do, but the parser then looks through the
+// whole enclosing array again after every object in it.)
+class DuplicateKeys : public nlohmann::json_sax<json> {
 public:
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        using Event = json::parse_event_t;
-        switch (event) {
-            case Event::object_start: enter(true); break;
-            case Event::array_start: enter(false); break;
-            case Event::object_end:
-            case Event::array_end: frames_.pop_back(); break;
-            case Event::key: noteKey(parsed.get<std::string>()); break;
-            case Event::value: nextElement(); break;
-        }
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return enter(true); }
+    bool start_array(std::size_t) override { return enter(false); }
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
+    bool key(string_t& key) override {
+        Frame& frame = frames_.back();
+        const auto [it, fresh] = frame.keys.insert(std::move(key));
+        if (!fresh) throw ScenarioError(placeOf(objectPointer()), "duplicate key \"" + *it + "\"");
+        frame.key = it;
         return true;
     }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override { throw e; }
 
 private:
     struct Frame {
         bool object;
         std::set<std::string> keys;
-        std::string step;  // the pointer step to the child being parsed
-        size_t elements = 0;
+        std::set<std::string>::const_iterator key;  // of the member being parsed
+        size_t elements = 0;                        // of an array, so far
     };
 
-    void enter(bool object) {
-        nextElement();
+    bool value() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().elements;
+        return true;
+    }
+
+    bool enter(bool object) {
+        value();
         frames_.push_back({object, {}, {}});
+        return true;
     }
 
-    void nextElement() {
-        if (!frames_.empty() && !frames_.back().object)
-            frames_.back().step = "/" + std::to_string(frames_.back().elements++);
+    bool leave() {
+        frames_.pop_back();
+        return true;
     }
 
-    void noteKey(const std::string& key) {
-        Frame& frame = frames_.back();
-        if (!frame.keys.insert(key).second)
-            throw ScenarioError(placeOf(objectPointer()), "duplicate key \"" + key + "\"");
-        frame.step = pointerStep(key);
-    }
-
+    // Made only for a refusal: the steps to the innermost object, through its enclosing members.
     std::string objectPointer() const {
         std::string pointer;
-        for (size_t i = 0; i + 1 < frames_.size(); ++i) pointer += frames_[i].step;
+        for (size_t i = 0; i + 1 < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
+            pointer += frame.object ? pointerStep(*frame.key) : "/" + std::to_string(frame.elements - 1);
+        }
         return pointer;
     }
 
@@ -409,7 +421,8 @@ void refuseUnknownKeys(const json& value, const std::string& pointer, const Keys
 std::optional<Model> parseScenario(std::string_view text, std::string_view source, std::string& error) {
     try {
         DuplicateKeys duplicates;
-        const json document = json::parse(text.begin(), text.end(), std::ref(duplicates));
+        json::sax_parse(text.begin(), text.end(), &duplicates);
+        const json document = json::parse(text.begin(), text.end());
         KeysAsked keys;
         Model model = readModel(Node(document, "", &keys));
         refuseUnknownKeys(document, "", keys);
