@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint8_t kStatusFlagArray = 0x20;
 
-bool due(const Device& array, uint64_t nowMs) {
-    return runsTask(array) && nowMs - array.task->startMs >= array.task->durationMs;
-}
-
 // A rebuild takes the failed members as replaced: they rebuild while it runs, and are optimal
 // when it ends or failed again when it is stopped.
 void moveMembers(Model& model, const Device& array, DeviceState from, DeviceState to, uint64_t nowMs) {
@@ -102,9 +98,11 @@ Outcome stopTask(Model& model, Device& array, uint64_t nowMs) {
 }
 
 void progressRebuilds(Model& model, uint64_t nowMs) {
-    for (Device& array : model.devices)
-        if (due(array, nowMs) && array.task->kind == TaskKind::Rebuild)
-            moveMembers(model, array, DeviceState::Rebuilding, DeviceState::Optimal, nowMs);
+    const auto rebuildDue = [](const Device& array, uint64_t now) {
+        return taskDue(array, now) && array.task->kind == TaskKind::Rebuild;
+    };
+    for (Device* array : dueDevices(model, nowMs, rebuildDue))
+        moveMembers(model, *array, DeviceState::Rebuilding, DeviceState::Optimal, nowMs);
 }
 
 }  // namespace vrxsim

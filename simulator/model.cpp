@@ -56,19 +56,13 @@ std::string describe(const Device& device, const char* what) {
 
 }  // namespace
 
-Controller* Model::findController(uint32_t tag) {
-    auto it = std::find_if(controllers.begin(), controllers.end(), [tag](const Controller& c) { return c.tag == tag; });
-    return it == controllers.end() ? nullptr : &*it;
-}
+Controller* Model::findController(uint32_t tag) { return controllers.find(tag); }
 
-Device* Model::findDevice(uint32_t tag) {
-    auto it = std::find_if(devices.begin(), devices.end(), [tag](const Device& d) { return d.tag == tag; });
-    return it == devices.end() ? nullptr : &*it;
-}
+Device* Model::findDevice(uint32_t tag) { return devices.find(tag); }
 
-const Controller* Model::findController(uint32_t tag) const { return const_cast<Model*>(this)->findController(tag); }
+const Controller* Model::findController(uint32_t tag) const { return controllers.find(tag); }
 
-const Device* Model::findDevice(uint32_t tag) const { return const_cast<Model*>(this)->findDevice(tag); }
+const Device* Model::findDevice(uint32_t tag) const { return devices.find(tag); }
 
 const RaidLevel* raidLevel(uint16_t raidType) {
     for (const RaidLevel& level : kRaidLevels)
@@ -99,7 +93,7 @@ void leaveParent(Device& member) {
 }
 
 void removeDevice(Model& model, uint32_t tag) {
-    std::erase_if(model.devices, [tag](const Device& d) { return d.tag == tag; });
+    model.devices.remove(tag);
 }
 
 Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
@@ -222,7 +216,22 @@ void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t no
         refreshArrayState(model, *parent, nowMs);
 }
 
+bool runsInBackground(const Device& device) { return (device.format && !device.format->done) || runsTask(device); }
+
+std::vector<Device*> dueDevices(Model& model, uint64_t nowMs, DueTest due) {
+    std::vector<Device*> devices;
+    std::erase_if(model.running, [&](uint32_t tag) {
+        Device* device = model.findDevice(tag);
+        if (device == nullptr || !runsInBackground(*device)) return true;
+        if (due(*device, nowMs)) devices.push_back(device);
+        return false;
+    });
+    std::sort(devices.begin(), devices.end());  // pointers into one vector: model order
+    return devices;
+}
+
 void startFormat(Model& model, Device& disk, uint64_t nowMs) {
+    model.running.insert(disk.tag);
     disk.format = FormatTask{nowMs, model.formatDurationMs, false};
     disk.state = DeviceState::Formatting;
     disk.status = statusFor(disk.kind, DeviceState::Formatting);
@@ -230,12 +239,14 @@ void startFormat(Model& model, Device& disk, uint64_t nowMs) {
 }
 
 void progressFormats(Model& model, uint64_t nowMs) {
-    for (Device& disk : model.devices) {
-        if (!disk.format || disk.format->done || nowMs - disk.format->startMs < disk.format->durationMs) continue;
-        disk.format->done = true;
-        disk.state = DeviceState::Optimal;
-        disk.status = statusFor(disk.kind, DeviceState::Optimal);
-        appendEvent(model, nowMs, EVENT_FORMAT_DONE, disk.tag, describe(disk, "format complete"));
+    const auto due = [](const Device& d, uint64_t now) {
+        return d.format && !d.format->done && now - d.format->startMs >= d.format->durationMs;
+    };
+    for (Device* disk : dueDevices(model, nowMs, due)) {
+        disk->format->done = true;
+        disk->state = DeviceState::Optimal;
+        disk->status = statusFor(disk->kind, DeviceState::Optimal);
+        appendEvent(model, nowMs, EVENT_FORMAT_DONE, disk->tag, describe(*disk, "format complete"));
     }
 }
 

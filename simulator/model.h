@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "controller_model.h"
 #include "enclosure_model.h"
 #include "outcome.h"
+#include "tagged_objects.h"
 
 namespace vrxsim {
 
@@ -216,12 +218,15 @@ struct Model {
     ClockSettings clock;
     uint32_t formatDurationMs = 10000;
     uint32_t taskDurationMs = 20000;
-    std::vector<Controller> controllers;
-    std::vector<Device> devices;  // in scenario order: disks, enclosure processors, arrays
+    TaggedObjects<Controller> controllers;
+    TaggedObjects<Device> devices;  // in scenario order: disks, enclosure processors, arrays
     std::vector<Event> events;
     uint64_t countersMs = 0;  // the clock up to which the I/O counters have grown
     // Arrays that became degraded and may take a hot spare, with the clock time they did.
     std::vector<std::pair<uint32_t, uint64_t>> wantSpare;
+    // The devices whose format or task has not ended: what the clock moves on. startFormat and
+    // startTask enter them; they leave when it ends.
+    std::set<uint32_t> running;
 
     Controller* findController(uint32_t tag);
     const Controller* findController(uint32_t tag) const;
@@ -290,6 +295,13 @@ DeviceState arrayState(const Model& model, const Device& array);
 void refreshArrayState(Model& model, Device& array, uint64_t nowMs);
 // Sets a device's state, logs it, and refreshes its RAID parent (array or hot spare object).
 void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs);
+
+// Whether a format or a task of the device has not ended.
+bool runsInBackground(const Device& device);
+// The devices of Model::running that `due` picks at `nowMs`, in model order (the order their events
+// are logged in); a device whose format or task has ended leaves Model::running.
+using DueTest = bool (*)(const Device& device, uint64_t nowMs);
+std::vector<Device*> dueDevices(Model& model, uint64_t nowMs, DueTest due);
 
 // Formats: start one, and move every running one on to `nowMs`.
 void startFormat(Model& model, Device& disk, uint64_t nowMs);

@@ -90,7 +90,7 @@ Bytes listReply(const std::vector<const Device*>& devices, size_t capacity, bool
     return packList(entries, capacity, cut);
 }
 
-Bytes controllerListReply(const std::vector<Controller>& controllers, size_t capacity, bool& cut) {
+Bytes controllerListReply(const TaggedObjects<Controller>& controllers, size_t capacity, bool& cut) {
     std::vector<ListEntry> entries;
     for (const Controller& controller : controllers) entries.push_back({controller.tag, 0});
     return packList(entries, capacity, cut);

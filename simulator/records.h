@@ -69,6 +69,6 @@ Bytes statusRecord(const StatusBytes& status);
 // A list reply of the given devices' tags, cut at a whole entry to `capacity` bytes; `cut` tells
 // whether entries were left out.
 Bytes listReply(const std::vector<const Device*>& devices, size_t capacity, bool& cut);
-Bytes controllerListReply(const std::vector<Controller>& controllers, size_t capacity, bool& cut);
+Bytes controllerListReply(const TaggedObjects<Controller>& controllers, size_t capacity, bool& cut);
 
 }  // namespace vrxsim

@@ -28,6 +28,7 @@ std::string describeTask(const Device& array, TaskKind kind, const char* what) {
 }  // namespace
 
 void startTask(Model& model, Device& array, TaskKind kind, uint64_t nowMs) {
+    model.running.insert(array.tag);
     array.task = ArrayTask{kind, nowMs, model.taskDurationMs, false};
     appendEvent(model, nowMs, EVENT_TASK_STARTED, array.tag, describeTask(array, kind, "started"));
 }
@@ -39,14 +40,18 @@ bool abortTask(Model& model, Device& array, uint64_t nowMs) {
     return true;
 }
 
+bool taskDue(const Device& array, uint64_t nowMs) {
+    return runsTask(array) && nowMs - array.task->startMs >= array.task->durationMs;
+}
+
 void progressTasks(Model& model, uint64_t nowMs) {
-    for (Device& array : model.devices) {
-        if (!array.task || array.task->done || nowMs - array.task->startMs < array.task->durationMs) continue;
-        array.task->done = true;
-        appendEvent(model, nowMs, EVENT_TASK_ENDED, array.tag, describeTask(array, array.task->kind, "complete"));
-        refreshArrayState(model, array, nowMs);
+    for (Device* array : dueDevices(model, nowMs, taskDue)) {
+        array->task->done = true;
+        appendEvent(model, nowMs, EVENT_TASK_ENDED, array->tag, describeTask(*array, array->task->kind, "complete"));
+        refreshArrayState(model, *array, nowMs);
     }
 }
+
 
 int taskPercent(const Device& array, uint64_t nowMs) {
     if (!array.task) return -1;

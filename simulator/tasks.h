@@ -12,6 +12,8 @@ namespace vrxsim {
 void startTask(Model& model, Device& array, TaskKind kind, uint64_t nowMs);
 // Stops the array's task before its end; false when it runs none.
 bool abortTask(Model& model, Device& array, uint64_t nowMs);
+// Whether the array runs a task whose time is up.
+bool taskDue(const Device& array, uint64_t nowMs);
 // Ends every task whose time is up.
 void progressTasks(Model& model, uint64_t nowMs);
 // 0 to 99 while the task runs; 100 once it has ended; -1 when the array never ran one.
