@@ -13,7 +13,7 @@ set -euo pipefail
 config=$1 out=$2
 # shellcheck source=/dev/null
 . "$config"
-# shellcheck source=walk_lib.sh
+# shellcheck source-path=SCRIPTDIR source=walk_lib.sh
 . "$(dirname "$0")/walk_lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,8 +28,8 @@ fi
 walk() {
   local registry=$1 output=$2 status=0
   shift 2
-  VRX_REGISTRY_FILE=$registry "$java" -Xcheck:jni -cp "$jar" vrxwalk.Walk "$@" >"$work/lines" 2>"$work/stderr" ||
-    status=$?
+  VRX_REGISTRY_FILE=$registry "$java" -Xcheck:jni -cp "$jar:$host_jar" vrxwalk.Walk "$@" \
+    >"$work/lines" 2>"$work/stderr" || status=$?
   check_jvm_run "$status" "$work/stderr" "the walk under HotSpot ($1)"
   mv "$work/lines" "$output"
 }

@@ -15,7 +15,7 @@ set -uo pipefail
 config=$1 case_name=$2
 # shellcheck source=/dev/null
 . "$config"
-# shellcheck source=walk_lib.sh
+# shellcheck source-path=SCRIPTDIR source=walk_lib.sh
 . "$(dirname "$0")/walk_lib.sh"
 reference=$reference_tree/tests/walk/reference
 app_path_key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\vrxmgr.exe'
@@ -56,7 +56,8 @@ unregister() {
 jvm() {
   local output=$1 status=0
   shift
-  in_wine "$jvm" -Xcheck:jni -cp "$(winpath "$jar")" vrxwalk.Walk "$@" >"$work/raw" 2>"$work/stderr" || status=$?
+  in_wine "$jvm" -Xcheck:jni -cp "$(winpath "$jar");$(winpath "$host_jar")" vrxwalk.Walk "$@" \
+    >"$work/raw" 2>"$work/stderr" || status=$?
   check_jvm_run "$status" "$work/stderr" "the walk under $jvm"
   tr -d '\r' <"$work/raw" >"$output"
 }
