@@ -44,8 +44,7 @@
  * not be loaded; VRXSIM_ERR_STATE_FILE: the state file (VRXSIM_STATE) could not be locked, read,
  * replayed or written. Both write the reason (file, place, problem) on stderr. */
 
-/* Default status of a fault rule. */
-#define VRXSIM_FAULT_STATUS 0x80000001u
+#define VRXSIM_FAULT_STATUS 0x80000001u /* an injected fault whose rule names no status */
 
 #ifdef __cplusplus
 extern "C" {

@@ -130,7 +130,7 @@ public class MarloDataProc {
 
         @Override
         public int hashCode() {
-            return 31 * text.hashCode() + Boolean.hashCode(failure);
+            return 31 * text.hashCode() + (failure ? 1 : 0);
         }
 
         @Override

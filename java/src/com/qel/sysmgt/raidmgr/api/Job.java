@@ -1,0 +1,108 @@
+package com.qel.sysmgt.raidmgr.api;
+
+/**
+ * Long work the engine does in the background: the build of a new array, a rebuild, a verify, a
+ * format, a battery calibration. The job asks the engine each time it is asked; it keeps no
+ * thread of its own, and the work goes on whether or not anyone follows it.
+ */
+public final class Job {
+    private static final long POLL_MILLIS = 100;
+
+    /** What the engine reports about one job now. */
+    interface Source {
+        Progress read() throws VrxException;
+    }
+
+    private final int tag;
+    private final TaskKind kind;
+    private final Source source;
+
+    Job(int tag, TaskKind kind, Source source) {
+        this.tag = tag;
+        this.kind = kind;
+        this.source = source;
+    }
+
+    /** A job that is done already: the build of an array that needs none (RAID 0). */
+    static Job done(int tag, TaskKind kind) {
+        return new Job(tag, kind, () -> Progress.finished());
+    }
+
+    /**
+     * The object the work is done on.
+     *
+     * @return the tag of the array, disk or controller
+     */
+    public int tag() {
+        return tag;
+    }
+
+    /**
+     * The work.
+     *
+     * @return the kind of task
+     */
+    public TaskKind kind() {
+        return kind;
+    }
+
+    /**
+     * How far the work has come, asked of the engine now.
+     *
+     * @return the progress
+     * @throws VrxException when the engine cannot tell
+     */
+    public Progress progress() throws VrxException {
+        return source.read();
+    }
+
+    /**
+     * Waits until the work is done.
+     *
+     * @param timeoutMillis the longest time to wait, in milliseconds
+     * @return the progress at the end (done)
+     * @throws JobTimeoutException when the work has not ended in that time (it goes on)
+     * @throws VrxException when the engine cannot tell how far the work has come
+     * @throws InterruptedException when the waiting thread is interrupted
+     */
+    public Progress await(long timeoutMillis) throws VrxException, InterruptedException {
+        return await(timeoutMillis, (job, progress) -> {
+        });
+    }
+
+    /**
+     * Waits until the work is done, telling a listener each progress the engine reports.
+     *
+     * @param timeoutMillis the longest time to wait, in milliseconds
+     * @param listener told each new progress, the first and the last included
+     * @return the progress at the end (done)
+     * @throws JobTimeoutException when the work has not ended in that time (it goes on)
+     * @throws VrxException when the engine cannot tell how far the work has come
+     * @throws InterruptedException when the waiting thread is interrupted
+     */
+    public Progress await(long timeoutMillis, ProgressListener listener) throws VrxException, InterruptedException {
+        long deadline = System.nanoTime() + timeoutMillis * 1_000_000L;
+        Progress last = null;
+        while (true) {
+            Progress now = progress();
+            if (!now.equals(last)) {
+                listener.progress(this, now);
+                last = now;
+            }
+            if (now.isDone()) {
+                return now;
+            }
+            if (System.nanoTime() - deadline >= 0) {
+                throw new JobTimeoutException(tag, kind.word() + " of " + Text.tag(tag) + " has not ended after "
+                        + timeoutMillis + " ms (" + now + ")", now);
+            }
+            Thread.sleep(POLL_MILLIS);
+        }
+    }
+
+    /** "build of 385". */
+    @Override
+    public String toString() {
+        return kind.word() + " of " + Text.tag(tag);
+    }
+}

@@ -1,0 +1,22 @@
+package com.qel.sysmgt.raidmgr.api;
+
+/**
+ * Receives the bridge's own account of what it does: its trace texts and its start-up and
+ * connection lines, one line each, on the thread that made the call. It runs inside a native call
+ * with the session's lock held: it must not call the session, and should return quickly.
+ */
+public interface TraceListener {
+    /** A listener that drops every text. */
+    TraceListener NONE = new TraceListener() {
+        @Override
+        public void trace(String text) {
+        }
+    };
+
+    /**
+     * One text of the bridge.
+     *
+     * @param text the text, without a line end
+     */
+    void trace(String text);
+}
