@@ -17,8 +17,6 @@ public final class Devices {
     private static final int CACHE_SETTINGS = 5;
     private static final int CACHE_WRITE_SWITCH = 1;
     private static final long MEGABYTE = 1L << 20;
-    private static final ObjectKind[] DEVICES = {ObjectKind.DISK, ObjectKind.HOT_SPARE, ObjectKind.ENCLOSURE,
-        ObjectKind.OTHER_DEVICE, ObjectKind.ARRAY};
     private static final ObjectKind[] DISKS = {ObjectKind.DISK, ObjectKind.HOT_SPARE};
     private static final ObjectKind[] SPACE = {ObjectKind.DISK, ObjectKind.HOT_SPARE, ObjectKind.ARRAY};
     // nCheckRaid1Components results.
@@ -42,7 +40,7 @@ public final class Devices {
         return engine.call(b -> {
             List<Device> devices = new ArrayList<Device>();
             for (int tag : engine.physicalTags()) {
-                devices.add(new Device(engine.requireDevice(tag, DEVICES)));
+                devices.add(new Device(engine.requireDevice(tag, ObjectKind.DEVICES)));
             }
             return Collections.unmodifiableList(devices);
         });
@@ -57,7 +55,7 @@ public final class Devices {
      * @throws VrxException when the engine cannot describe it
      */
     public Device get(int tag) throws VrxException {
-        return new Device(engine.requireDevice(tag, DEVICES));
+        return new Device(engine.requireDevice(tag, ObjectKind.DEVICES));
     }
 
     /**
@@ -159,7 +157,7 @@ public final class Devices {
      */
     public void refreshStatus(int tag) throws VrxException {
         engine.call(b -> {
-            engine.requireDevice(tag, DEVICES);
+            engine.requireDevice(tag, ObjectKind.DEVICES);
             engine.require(tag, "cannot refresh the status of " + Text.tag(tag), b.nBlinkDrive(tag, 0));
             return null;
         });
@@ -175,7 +173,7 @@ public final class Devices {
      */
     public void checkReady(int tag) throws VrxException {
         engine.call(b -> {
-            engine.requireDevice(tag, DEVICES);
+            engine.requireDevice(tag, ObjectKind.DEVICES);
             engine.requireSuccess(tag, Text.tag(tag) + " is not ready", b.nTestUnitReady(tag));
             return null;
         });

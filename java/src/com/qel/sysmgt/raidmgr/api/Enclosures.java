@@ -86,7 +86,7 @@ public final class Enclosures {
     public void identifySlot(int tag, int slot, boolean on) throws VrxException {
         engine.call(b -> {
             Enclosure enclosure = get(tag);
-            item(enclosure, slot, enclosure.slots().size(), "slot");
+            item(enclosure, slot, enclosure.slots().size(), "slot", "slots");
             if (enclosure.kind() == Enclosure.Kind.SES) {
                 if (!on) {
                     throw new RequestRefusedException(tag, "the identify indicator of an SES slot can only be"
@@ -118,7 +118,7 @@ public final class Enclosures {
     public void readySlot(int tag, int slot, boolean forRemoval) throws VrxException {
         engine.call(b -> {
             Enclosure enclosure = safte(tag);
-            item(enclosure, slot, enclosure.slots().size(), "slot");
+            item(enclosure, slot, enclosure.slots().size(), "slot", "slots");
             int result = b.nSAFTEChangeSlotStatus(tag, slot, !forRemoval);
             engine.requireSuccess(tag, "cannot ready slot " + slot + " of enclosure " + Text.tag(tag)
                     + (forRemoval ? " for removal" : ""), result == SLOT_CHANGED ? 0 : result);
@@ -140,7 +140,7 @@ public final class Enclosures {
     public void switchPowerSupply(int tag, int supply, boolean on) throws VrxException {
         engine.call(b -> {
             Enclosure enclosure = safte(tag);
-            item(enclosure, supply, enclosure.powerSupplies().size(), "power supply");
+            item(enclosure, supply, enclosure.powerSupplies().size(), "power supply", "power supplies");
             engine.requireSuccess(tag, "cannot switch power supply " + supply + " of enclosure " + Text.tag(tag),
                     b.nActivatePowerSupply(tag, supply, on ? 1 : 0));
             return null;
@@ -164,7 +164,7 @@ public final class Enclosures {
         }
         engine.call(b -> {
             Enclosure enclosure = safte(tag);
-            item(enclosure, fan, enclosure.fans().size(), "fan");
+            item(enclosure, fan, enclosure.fans().size(), "fan", "fans");
             engine.requireSuccess(tag, "cannot set the speed of fan " + fan + " of enclosure " + Text.tag(tag),
                     b.nSetSafteFanSpeed(tag, fan, speed));
             return null;
@@ -199,14 +199,15 @@ public final class Enclosures {
     }
 
     /** Refuses an index outside the count the enclosure reports. */
-    private static void item(Enclosure enclosure, int index, int count, String what) throws RequestRefusedException {
+    private static void item(Enclosure enclosure, int index, int count, String one, String many)
+            throws RequestRefusedException {
         if (count == 0) {
             throw new RequestRefusedException(enclosure.tag(), "enclosure " + Text.tag(enclosure.tag())
-                    + " reports no " + what);
+                    + " reports no " + many);
         }
         if (index < 0 || index >= count) {
             throw new RequestRefusedException(enclosure.tag(), "enclosure " + Text.tag(enclosure.tag()) + " has "
-                    + what + "s 0 to " + (count - 1) + "; got " + index);
+                    + (count == 1 ? one + " 0" : many + " 0 to " + (count - 1)) + "; got " + index);
         }
     }
 }

@@ -177,6 +177,9 @@ final class Engine {
         for (ObjectKind kind : wanted) {
             phrases.add(kind.phrase());
         }
+        if (Arrays.asList(wanted).containsAll(Arrays.asList(ObjectKind.DEVICES))) {
+            phrases = Arrays.asList("a device");
+        }
         return new NotFoundException(tag, found, Text.tag(tag) + " is " + found.phrase() + ", not "
                 + Text.joined(phrases, "or"));
     }

@@ -13,6 +13,18 @@ import java.util.Set;
  * controller and of one block size. Each refusal names the disk and the reason.
  */
 final class FreeDisks {
+    /** What the disks are to do. */
+    enum Purpose {
+        JOIN_ARRAY("join an array"),
+        BECOME_SPARE("become a hot spare");
+
+        final String phrase;
+
+        Purpose(String phrase) {
+            this.phrase = phrase;
+        }
+    }
+
     private static final Set<DeviceState> UNUSABLE = EnumSet.of(DeviceState.FAILED, DeviceState.MISSING,
             DeviceState.FORMATTING);
 
@@ -22,14 +34,10 @@ final class FreeDisks {
         this.disks = disks;
     }
 
-    /**
-     * Checks the disks one by one, in order.
-     *
-     * @param purpose what they are to do, for the messages: "join an array", "become a hot spare"
-     */
-    static FreeDisks check(Engine engine, List<Integer> tags, String purpose) throws VrxException {
+    /** Checks the disks one by one, in order. */
+    static FreeDisks check(Engine engine, List<Integer> tags, Purpose purpose) throws VrxException {
         if (tags.isEmpty()) {
-            throw new RequestRefusedException(0, "no disk given to " + purpose);
+            throw new RequestRefusedException(0, "no disk given to " + purpose.phrase);
         }
         Set<Integer> seen = new HashSet<Integer>();
         List<DevInfo> disks = new ArrayList<DevInfo>();
@@ -39,8 +47,8 @@ final class FreeDisks {
             }
             DevInfo disk = engine.requireDevice(tag, ObjectKind.DISK, ObjectKind.HOT_SPARE);
             if (ObjectKind.of(disk) == ObjectKind.HOT_SPARE) {
-                throw refused(tag, "disk " + Text.tag(tag) + " is a hot spare: remove it from the spares to let it "
-                        + purpose);
+                throw refused(tag, "disk " + Text.tag(tag) + " is a hot spare" + (purpose == Purpose.BECOME_SPARE
+                        ? " already" : ": remove it from the spares to let it " + purpose.phrase));
             }
             if (disk.isArray) {
                 throw refused(tag, "disk " + Text.tag(tag) + " is already a member of array "
@@ -48,7 +56,7 @@ final class FreeDisks {
             }
             DeviceState state = DeviceState.of(disk);
             if (UNUSABLE.contains(state)) {
-                throw refused(tag, "disk " + Text.tag(tag) + " is " + state.word() + ": it cannot " + purpose);
+                throw refused(tag, "disk " + Text.tag(tag) + " is " + state.word() + ": it cannot " + purpose.phrase);
             }
             disks.add(disk);
         }

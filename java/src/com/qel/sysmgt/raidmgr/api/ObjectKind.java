@@ -19,6 +19,9 @@ public enum ObjectKind {
     /** A device of another SCSI type. */
     OTHER_DEVICE("a device");
 
+    /** Every kind of device, an array as the logical disk it presents included. */
+    static final ObjectKind[] DEVICES = {DISK, HOT_SPARE, ENCLOSURE, OTHER_DEVICE, ARRAY};
+
     private static final int RAID_NONE = 0xFFFF;
     private static final int RAID_HOT_SPARE = 0xFE;
     private static final int DIRECT_ACCESS = 0;

@@ -58,7 +58,7 @@ public final class RaidArrays {
         List<Integer> members = components(info.tag);
         List<RaidArray> subArrays = new ArrayList<RaidArray>();
         for (int member : members) {
-            DevInfo memberInfo = engine.requireDevice(member, ObjectKind.values());
+            DevInfo memberInfo = engine.requireDevice(member, ObjectKind.DEVICES);
             if (ObjectKind.of(memberInfo) == ObjectKind.ARRAY) {
                 subArrays.add(read(memberInfo, poll));
             }
@@ -109,7 +109,7 @@ public final class RaidArrays {
     public Job create(ArraySpec spec) throws VrxException {
         ArrayRules.checkShape(spec);
         return engine.call(b -> {
-            FreeDisks disks = FreeDisks.check(engine, spec.disks(), "join an array");
+            FreeDisks disks = FreeDisks.check(engine, spec.disks(), FreeDisks.Purpose.JOIN_ARRAY);
             int controller = disks.controller(null);
             disks.oneBlockSize(null);
             long[] params = creationParams(spec, controller, disks.tags());
@@ -187,7 +187,7 @@ public final class RaidArrays {
                 throw new RequestRefusedException(tag, "an expansion adds at most " + ArrayRules.MOST_ADDED_DISKS
                         + " disks; got " + added.size());
             }
-            FreeDisks free = FreeDisks.check(engine, added, "join an array");
+            FreeDisks free = FreeDisks.check(engine, added, FreeDisks.Purpose.JOIN_ARRAY);
             free.controller(array);
             free.oneBlockSize(array);
             long[] tags = free.tags();
@@ -252,7 +252,7 @@ public final class RaidArrays {
      */
     public void assignSpares(int... disks) throws VrxException {
         engine.call(b -> {
-            FreeDisks free = FreeDisks.check(engine, Text.list(disks), "become a hot spare");
+            FreeDisks free = FreeDisks.check(engine, Text.list(disks), FreeDisks.Purpose.BECOME_SPARE);
             int controller = free.controller(null);
             engine.requireSuccess(disks[0], "cannot make " + Text.tags(Text.list(disks)) + " hot spares",
                     b.nAssignGlobalSpares(controller, spareList(free.tags())));

@@ -42,12 +42,13 @@ final class TraceStatus {
             return null;
         }
         start += mark.length();
-        int end = start < trace.length() && trace.charAt(start) == '-' && radix == 10 ? start + 1 : start;
-        while (end < trace.length() && end - start < MOST_DIGITS && Character.digit(trace.charAt(end), radix) >= 0) {
+        int digits = start < trace.length() && trace.charAt(start) == '-' && radix == 10 ? start + 1 : start;
+        int end = digits;
+        while (end < trace.length() && end - digits < MOST_DIGITS && Character.digit(trace.charAt(end), radix) >= 0) {
             end++;
         }
         try {
-            return end == start ? null : Long.valueOf(Long.parseLong(trace.substring(start, end), radix));
+            return end == digits ? null : Long.valueOf(Long.parseLong(trace.substring(start, end), radix));
         } catch (NumberFormatException e) {
             return null;
         }

@@ -1,0 +1,48 @@
+package com.qel.sysmgt.raidmgr.api;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.util.ArrayList;
+import java.util.List;
+import org.junit.jupiter.api.Test;
+
+/** Opening, sharing and closing the one session of a process. */
+class SessionTest extends SimulatorTest {
+
+    @Test
+    void theSystemIsDescribed() throws VrxException {
+        SystemInfo system = session.system();
+        assertEquals("3.7A", system.engineVersion());
+        assertEquals("Linux", system.operatingSystem());
+        assertEquals(5, system.osMajorVersion());
+    }
+
+    @Test
+    void oneSessionAtATimeIsOpenAndAClosedOneRefusesCalls() throws VrxException {
+        assertThrows(IllegalStateException.class, Session::open);
+        session.close();
+        session.close();
+        assertThrows(IllegalStateException.class, () -> session.devices().get(257));
+
+        List<String> traces = new ArrayList<>();
+        session = Session.open(traces::add);
+        assertTrue(traces.contains("Engine version is valid"), traces.toString());
+        assertEquals(257, session.devices().get(257).tag());
+    }
+
+    @Test
+    void aRefusedConnectionNamesTheStatusTheBridgeLogged() throws VrxException {
+        session.close();
+        assertNotNull(SimulatedEngine.loadScenario("{}"));
+        StartupException refused = assertThrows(StartupException.class, Session::open);
+        assertEquals(StartupException.Reason.CONNECTION_REFUSED, refused.reason());
+        assertEquals("NO_SCENARIO", refused.status().name());
+        assertTrue(refused.getMessage().startsWith("the engine refused the connection (Cannot connect to Engine"),
+                refused.getMessage());
+        SimulatedEngine.reset();
+        session = Session.open();
+    }
+}
