@@ -85,17 +85,17 @@ create --level 50 --subarrays 3 514 515 516 517 518 519|1|vrxctl: RAID 50 of 3 s
 create --level 5 --subarrays 2 514 515 516|1|vrxctl: --subarrays is for --level 50
 create --level 5 --name ABCDEFGHIJKLMNOP 514 515 516|1|vrxctl: an array name holds at most 15 bytes: 'ABCDEFGHIJKLMNOP'
 create --level 5 --write-cache maybe 514 515 516|1|vrxctl: --write-cache must be on or off, got 'maybe'
-create --level 5 514 515 259|5|vrxctl: cannot create the array: engine status 0x0000010A
+create --level 5 514 515 259|5|vrxctl: cannot create the array: engine status 8000010Ah BUSY (object busy (format running, array member))
 create --level 5 514 515 999|6|vrxctl: no object has the tag 999
 delete 384|1|vrxctl: delete needs --yes when not run from a terminal (delete array 384 (Data)? Its data is lost.)
 delete 257 --yes|1|vrxctl: 257 is not an array
 delete 999 --yes|6|vrxctl: no object has the tag 999
 rename 384 ABCDEFGHIJKLMNOP|1|vrxctl: an array name holds at most 15 bytes: 'ABCDEFGHIJKLMNOP'
-expand 384 263|5|vrxctl: cannot expand 384: engine status 0x00000105
+expand 384 263|5|vrxctl: cannot expand 384: engine status 80000105h INVALID_PARAMETER (an input field has a value not allowed)
 check-mirror 259 258|5|vrxctl: 258 as mirror of 259: the target is too small
 check-mirror 257 257|5|vrxctl: 257 as mirror of 257: the target holds a partition
 check-mirror 257 999|6|vrxctl: no object has the tag 999
-spare add 259|5|vrxctl: cannot assign the hot spares: engine status 0x0000010A
+spare add 259|5|vrxctl: cannot assign the hot spares: engine status 8000010Ah BUSY (object busy (format running, array member))
 TABLE
   ;;
 *)

@@ -84,17 +84,17 @@ calibration)
   [ "$(cat "$err")" = "vrxctl: calibrating the battery of 256 (the engine reports no percentage)" ] || fail "stderr"
   run --json battery 256 calibrate 0
   expect_status 5
-  expect_line "$err" '^vrxctl: cannot calibrate the battery of 256 in mode 0: engine status 0x00000105$'
+  expect_line "$err" '^vrxctl: cannot calibrate the battery of 256 in mode 0: engine status 80000105h INVALID_PARAMETER \(an input field has a value not allowed\)$'
   ;;
 refusals)
   expect_answers <<'TABLE'
-alarm 512 on|5|vrxctl: cannot sound the alarm of 512: engine status 0x00000107
+alarm 512 on|5|vrxctl: cannot sound the alarm of 512: engine status 80000107h WRONG_OBJECT (message not meant for this kind of object)
 alarm 999 status|6|vrxctl: no object has the tag 999
 alarm 256 loud|1|vrxctl: expected on or off or enable or disable or status, got 'loud'
 controller 999|6|vrxctl: no object has the tag 999
 rate 256 65536|1|vrxctl: rate must be a whole number from 0 to 65535, got '65536'
-battery 256 calibrate 7|5|vrxctl: cannot calibrate the battery of 256 in mode 7: engine status 0x00000105
-battery 512 calibrate 1|5|vrxctl: cannot calibrate the battery of 512 in mode 1: engine status 0x00000107
+battery 256 calibrate 7|5|vrxctl: cannot calibrate the battery of 256 in mode 7: engine status 80000105h INVALID_PARAMETER (an input field has a value not allowed)
+battery 512 calibrate 1|5|vrxctl: cannot calibrate the battery of 512 in mode 1: engine status 80000107h WRONG_OBJECT (message not meant for this kind of object)
 pause 999|6|vrxctl: no object has the tag 999
 TABLE
   ;;

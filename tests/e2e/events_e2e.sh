@@ -77,8 +77,8 @@ refusals)
     [ -s "$out" ] && fail "stdout not empty"
     [ "$(head -n1 "$err")" = "$first" ] || fail "first stderr line is not: $first"
   done <<'TABLE'
-verify 258|5|vrxctl: cannot start a verify of 258: engine status 0x00000107
-rebuild 384|5|vrxctl: cannot start a rebuild of 384: engine status 0x00000121
+verify 258|5|vrxctl: cannot start a verify of 258: engine status 80000107h WRONG_OBJECT (message not meant for this kind of object)
+rebuild 384|5|vrxctl: cannot start a rebuild of 384: engine status 80000121h WRONG_STATE (the object's state forbids it (verify degraded))
 abort 384|5|vrxctl: cannot stop a task of 384 (is one running?)
 verify 999|6|vrxctl: no object has the tag 999
 stats 999|6|vrxctl: no object has the tag 999

@@ -183,9 +183,9 @@ not-ready)
   # A device that does not do what was asked: exit 5, one line on stderr, nothing on stdout.
   export VRXSIM_SCENARIO=$fixtures/states.json
   expect_refusals <<'TABLE'
-tur 259|5|vrxctl: 259 is not ready: engine status 0x00000109
-tur 260|5|vrxctl: 260 is not ready: engine status 0x00000109
-format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 0x00000109
+tur 259|5|vrxctl: 259 is not ready: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
+tur 260|5|vrxctl: 260 is not ready: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
+format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
 smart 257|5|vrxctl: 257 does not support S.M.A.R.T.
 TABLE
   ;;

@@ -75,7 +75,14 @@ public enum DeviceState {
         return Text.word(this);
     }
 
-    static DeviceState of(DevInfo info) {
+    /**
+     * The state of a device that nGetDevInfo described, for applications that call the natives
+     * themselves.
+     *
+     * @param info the device information
+     * @return its state
+     */
+    public static DeviceState of(DevInfo info) {
         boolean raid = ObjectKind.isRaidType(info);
         for (Row row : ROWS) {
             if (row.matches(raid, info)) {

@@ -41,8 +41,16 @@ public enum ObjectKind {
         return phrase;
     }
 
-    /** The kind of a device the bridge describes (never CONTROLLER or NONE). */
-    static ObjectKind of(DevInfo info) {
+    /**
+     * The kind of a device that nGetDevInfo described, for applications that call the natives
+     * themselves: an enclosure processor (SES or SAF-TE), a hot spare (RAID type FEh, or a RAID
+     * parent that is a hot-spare set), an array (any other RAID type but FFFFh), a disk (SCSI type
+     * 0), or another device.
+     *
+     * @param info the device information
+     * @return its kind, never CONTROLLER or NONE
+     */
+    public static ObjectKind of(DevInfo info) {
         int raidType = info.raidType & 0xFFFF;
         if (info.isSes || info.isSafte) {
             return ENCLOSURE;

@@ -1,20 +1,15 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
 /**
- * Engine statuses, shown one way whichever native returned them. Some natives hand back the status
- * with bit 31 cleared and others unchanged, so vrxctl shows the code without bit 31 everywhere.
+ * Engine statuses as vrxctl shows them, named from the typed API's one table of statuses, whichever
+ * native returned them (with bit 31 cleared or kept).
  */
 final class EngineStatus {
-    private static final int ERROR_BIT = 0x8000_0000;
-
     private EngineStatus() {
     }
 
-    static int code(int status) {
-        return status & ~ERROR_BIT;
-    }
-
+    /** "engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))". */
     static String text(int status) {
-        return String.format("engine status 0x%08X", code(status));
+        return "engine status " + com.qel.sysmgt.raidmgr.api.EngineStatus.fromResult(status);
     }
 }

@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.StartupException;
 import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import java.io.PrintStream;
 import java.nio.file.Files;
@@ -111,7 +112,7 @@ final class Session implements AutoCloseable {
         });
         int result = bridge.nInit(true);
         if (result != 0) {
-            throw new CommandFailure(CommandFailure.ENGINE, EngineSetup.initFailure(result));
+            throw new CommandFailure(CommandFailure.ENGINE, StartupException.ofInitResult(result).getMessage());
         }
     }
 
