@@ -208,14 +208,16 @@ check-contract)
   expect_stderr ''
   [ "$(grep -c ': ok$' "$out")" -eq 8 ] || fail "not eight classes ok"
   # Broken copies: a field of another type, a field gone, a callback renamed, a native that is not
-  # native, a native of another type, no "()V" constructor, a class gone.
+  # native, a native of another type, no "()V" constructor, a class gone; and for the typed API a
+  # field it cannot read and a callback it cannot override.
   mkdir "$work/src" && cp -r "$HOST_SOURCES/com" "$work/src/"
   enjin=$work/src/com/velmora/plovo/vrxpm/enjin proc=$work/src/com/qel/sysmgt/raidmgr/dataproc/MarloDataProc.java
-  sed -i 's/public int capacity;/public long capacity;/; s/public int tag;//' "$enjin/DevInfo.java"
+  sed -i 's/public int capacity;/public long capacity;/; s/public int tag;//; s/public int hbaTag;/int hbaTag;/' "$enjin/DevInfo.java"
   sed -i 's/public SysInfo() {/public SysInfo(int unused) {/' "$enjin/SysInfo.java"
   sed -i 's/public void jniTrace(String text)/public void jniTraced(String text)/; s/traces.add(text);/traces.add(text); jniTraced(text);/' "$proc"
   sed -i 's/public native int nInit(boolean trace);/public int nInit(boolean trace) { return 0; }/' "$proc"
   sed -i 's/public native boolean nConnect();/public native int nConnect();/' "$proc"
+  sed -i 's/public void updateTask(long\[\] event)/public final void updateTask(long[] event)/' "$proc"
   mkdir "$work/classes"
   "$JAVAC" -nowarn -d "$work/classes" $(find "$work/src/com/velmora" "$work/src/com/qel/sysmgt/raidmgr/dataproc" -name '*.java') \
     >"$err" 2>&1 || fail "the broken copies do not compile"
@@ -226,9 +228,10 @@ check-contract)
   cannot be inspected: java.lang.NoClassDefFoundError: com/velmora/plovo/vrxpm/enjin/BatteryInfo
 com.velmora.plovo.vrxpm.enjin.SysInfo: 1 problem(s)
   constructor <init> ()V: missing
-com.velmora.plovo.vrxpm.enjin.DevInfo: 2 problem(s)
+com.velmora.plovo.vrxpm.enjin.DevInfo: 3 problem(s)
   field tag I: missing
   field capacity I: declared as J
+  field hbaTag I: not public; the typed API reads it
 com.velmora.plovo.vrxpm.enjin.HbaInfo: ok
 com.velmora.plovo.vrxpm.enjin.BusInfo: ok
 com.velmora.plovo.vrxpm.enjin.BatteryInfo: 1 problem(s)
@@ -236,14 +239,15 @@ com.velmora.plovo.vrxpm.enjin.BatteryInfo: 1 problem(s)
 com.velmora.plovo.vrxpm.enjin.EncInfo: ok
 com.velmora.plovo.vrxpm.enjin.IoStats: ok
 "
-  expect_stderr $'vrxctl: 4 classes do not meet what the bridge needs\n'
+  expect_stderr $'vrxctl: 4 classes do not meet what the bridge and the typed API need\n'
   # With the class back, the problems of MarloDataProc itself show.
   "$JAVAC" -nowarn -cp "$work/classes" -d "$work/classes" "$enjin/BatteryInfo.java" || fail "BatteryInfo does not compile"
   run --json check-contract --classpath "$work/classes"
   expect_status 5
   expect_json '.ok == false and (.classes | length) == 8'
   expect_json '.classes[0].problems == ["callback jniTrace (Ljava/lang/String;)V: missing",
-    "native nInit (Z)I: not declared native", "native nConnect ()Z: declared as ()I"]'
+    "native nInit (Z)I: not declared native", "native nConnect ()Z: declared as ()I",
+    "callback updateTask ([J)V: final; the typed API overrides it"]'
   ;;
 trace)
   run --trace capacity 257

@@ -16,7 +16,8 @@ import java.util.Optional;
 /**
  * vrxctl check-contract: loads the application's classes (never vrxctl's own copies) and reports,
  * per class, every member of the needs table that is missing or of another type, the way the
- * bridge's JNI lookups would meet it.
+ * bridge's JNI lookups would meet it, and every one the typed API could not use from Java (a
+ * final callback it overrides, a field it reads that is not public).
  */
 final class ContractCheck {
     private ContractCheck() {
@@ -24,7 +25,7 @@ final class ContractCheck {
 
     static void register(CommandTable table) {
         table.addLocal("check-contract", "--classpath PATH",
-                "check an application's MarloDataProc and information classes against what the bridge needs",
+                "check an application's MarloDataProc and information classes against what the bridge and the typed API need",
                 "vrxctl check-contract --classpath app.jar", ContractCheck::checkContract);
     }
 
@@ -49,7 +50,7 @@ final class ContractCheck {
                 .put("classes", reports.stream().map(Report::json).toList()), () -> text(reports));
         if (failing != 0) {
             throw CommandFailure.operation(failing + (failing == 1 ? " class does" : " classes do")
-                    + " not meet what the bridge needs");
+                    + " not meet what the bridge and the typed API need");
         }
     }
 
@@ -61,17 +62,18 @@ final class ContractCheck {
             if (type.isEmpty() && !needs.optional()) {
                 problems.add("class missing");
             }
-            type.ifPresent(cls -> problems.addAll(problems(cls, needs.members())));
+            type.ifPresent(cls -> problems.addAll(problems(cls, needs)));
             reports.add(new Report(needs.className(), needs.optional(), type.isPresent(), problems));
         }
         return reports;
     }
 
     /** Reflection needs every class a member's type names: one missing is reported once. */
-    private static List<String> problems(Class<?> cls, List<ContractNeeds.Member> members) {
+    private static List<String> problems(Class<?> cls, ContractNeeds.Needs needs) {
         List<String> problems = new ArrayList<>();
         try {
-            members.forEach(member -> problem(cls, member).ifPresent(problems::add));
+            needs.members().forEach(member -> problem(cls, member).ifPresent(problems::add));
+            problems.addAll(ApiAccess.problems(cls, needs));
         } catch (LinkageError e) {
             problems.add("cannot be inspected: " + e);
         }

@@ -9,7 +9,10 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 
-/** The table contract-needs.txt (next to this class, in the jar): the Java members the bridge needs. */
+/**
+ * The table contract-needs.txt (next to this class, in the jar): the Java members the bridge needs,
+ * and how the typed API uses each class besides.
+ */
 final class ContractNeeds {
     static final String RESOURCE = "contract-needs.txt";
 
@@ -21,8 +24,11 @@ final class ContractNeeds {
         }
     }
 
+    /** How the typed API uses a class, besides what the bridge does with it. */
+    enum ApiUse { NONE, EXTENDED, READ }
+
     /** A class and its members; an optional class's name is the application's choice. */
-    record Needs(String className, boolean optional, List<Member> members) {
+    record Needs(String className, boolean optional, ApiUse api, List<Member> members) {
     }
 
     private ContractNeeds() {
@@ -47,7 +53,10 @@ final class ContractNeeds {
                 continue;
             }
             if (words[0].equals("class")) {
-                classes.add(new Needs(words[1], words.length > 2 && words[2].equals("optional"), new ArrayList<>()));
+                List<String> flags = List.of(words).subList(2, words.length);
+                ApiUse api = flags.contains("extended-by-api") ? ApiUse.EXTENDED
+                        : flags.contains("read-by-api") ? ApiUse.READ : ApiUse.NONE;
+                classes.add(new Needs(words[1], flags.contains("optional"), api, new ArrayList<>()));
             } else if (words.length == 3 && !classes.isEmpty()) {
                 Kind kind = Kind.valueOf(words[0].toUpperCase(java.util.Locale.ROOT));
                 classes.get(classes.size() - 1).members().add(new Member(kind, words[1], words[2]));
