@@ -7,6 +7,7 @@ package com.qel.sysmgt.raidmgr.api;
 public final class EngineException extends VrxException {
     private static final long serialVersionUID = 1L;
 
+    /** The status the engine answered. */
     private final EngineStatus status;
 
     EngineException(int tag, String what, EngineStatus status) {

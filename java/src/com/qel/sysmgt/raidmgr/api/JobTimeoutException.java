@@ -4,6 +4,7 @@ package com.qel.sysmgt.raidmgr.api;
 public final class JobTimeoutException extends VrxException {
     private static final long serialVersionUID = 1L;
 
+    /** The progress seen last (not serialized). */
     private final transient Progress last;
 
     JobTimeoutException(int tag, String message, Progress last) {

@@ -7,6 +7,7 @@ package com.qel.sysmgt.raidmgr.api;
 public final class NotFoundException extends VrxException {
     private static final long serialVersionUID = 1L;
 
+    /** What the tag names. */
     private final ObjectKind found;
 
     NotFoundException(int tag, ObjectKind found, String message) {

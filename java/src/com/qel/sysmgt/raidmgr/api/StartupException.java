@@ -14,8 +14,11 @@ public final class StartupException extends VrxException {
         CONNECTION_REFUSED
     }
 
+    /** Why the session could not start. */
     private final Reason reason;
+    /** nInit's result. */
     private final int initResult;
+    /** The status of the failing connection step. */
     private final EngineStatus status;
 
     StartupException(Reason reason, int initResult, EngineStatus status, String message) {

@@ -11,6 +11,7 @@ package com.qel.sysmgt.raidmgr.api;
 public class VrxException extends Exception {
     private static final long serialVersionUID = 1L;
 
+    /** The tag of the object concerned. */
     private final int tag;
 
     VrxException(int tag, String message) {

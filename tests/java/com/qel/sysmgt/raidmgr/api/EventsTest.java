@@ -40,6 +40,7 @@ class EventsTest extends SimulatorTest {
         assertEquals(TaskKind.VERIFY, ((PollEvent.TaskEnded) last).task());
         assertTrue(percents.size() > 1 && percents.get(percents.size() - 1) > percents.get(0), percents.toString());
 
+        session.arrays().removeSpares(262);
         session.devices().fail(260);
         PollEvent.StateChange degraded = (PollEvent.StateChange) session.events().poll().get(0);
         assertEquals(DeviceState.DEGRADED, degraded.state());

@@ -226,6 +226,7 @@ class RaidArraysTest extends SimulatorTest {
 
     @Test
     void aDegradedArrayIsRebuilt() throws Exception {
+        session.arrays().removeSpares(262);
         session.devices().fail(260);
         assertEquals(DeviceState.DEGRADED, session.arrays().get(384).state());
         Job rebuild = session.arrays().rebuild(384);
