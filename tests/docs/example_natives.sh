@@ -3,34 +3,9 @@
 # document, as they stand there, from the source directory; then its exit status, stderr and stdout.
 #   example_natives.sh SOURCE_DIR BUILD_DIR
 # The lines name build/dev; a test of another build tree runs them with that tree in its place.
-set -uo pipefail
-source_dir=$1
-build_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/doc_example.sh"
+run_example "$1" "$2" "natives example" build/example-natives
 
-fail() {
-  echo "FAIL: $*"
-  for stream in out err; do
-    [ -f "$work/$stream" ] && { echo "--- std$stream"; cat "$work/$stream"; }
-  done
-  exit 1
-}
-
-# The indented lines between the document's markers, with the build tree and a scratch directory
-# for the compiled example put in.
-sed -n '/^<!-- commands: natives example -->$/,/^<!-- end of commands -->$/{/^    /s/^    //p}' \
-  "$source_dir/docs/java.md" | sed -e "s|build/example-natives|$work/classes|g" -e "s|build/dev/|$build_dir/|g" \
-  >"$work/commands.sh"
-[ "$(wc -l <"$work/commands.sh")" -eq 2 ] || fail "docs/java.md does not give the two command lines: $(cat "$work/commands.sh")"
-
-(cd "$source_dir" && sh -e "$work/commands.sh") >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status, wanted 0"
-[ ! -s "$work/err" ] || fail "stderr is not empty"
-
-out=$work/out
-expect_line() { grep -Eqx -- "$1" "$out" || fail "no line /$1/"; }
 [ "$(head -n 1 "$out")" = "engine ready, connected" ] || fail "the first line is not the start"
 expect_line 'controller 256: VRX-4100 RAID, firmware 3\.7A-1022, 4 channel\(s\), battery'
 # The controller without a battery must not show the battery of the one before.

@@ -45,7 +45,7 @@ shared_files() {
 }
 
 javadoc_pages=(index.html com/qel/sysmgt/raidmgr/dataproc/MarloDataProc.html
-               com/velmora/plovo/vrxpm/enjin/DevInfo.html)
+               com/velmora/plovo/vrxpm/enjin/DevInfo.html com/qel/sysmgt/raidmgr/api/Session.html)
 
 expect_javadoc() {
   local root=$1 page
