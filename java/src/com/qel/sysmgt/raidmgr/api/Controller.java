@@ -21,6 +21,7 @@ public final class Controller {
     private final String firmware;
     private final String serialNumber;
     private final String hostBus;
+    private final int hostBusType;
     private final String hostBusSpeed;
     private final long ioAddress;
     private final int irq;
@@ -51,6 +52,7 @@ public final class Controller {
         firmware = h.fwRevision;
         serialNumber = h.serialNumber;
         hostBus = h.busType;
+        hostBusType = h.hostBusType & 0xFF;
         hostBusSpeed = h.hostBusSpeed;
         ioAddress = Text.unsigned(h.ioAddress);
         irq = h.irqNum & 0xFF;
@@ -162,6 +164,15 @@ public final class Controller {
      */
     public String hostBus() {
         return hostBus;
+    }
+
+    /**
+     * The host bus type code.
+     *
+     * @return 0 ISA, 1 EISA, any other value PCI
+     */
+    public int hostBusType() {
+        return hostBusType;
     }
 
     /**
@@ -541,6 +552,7 @@ public final class Controller {
         private static final long STATUS_CALIBRATING = 2;
 
         private final long status;
+        private final int flags;
         private final boolean writeThroughForced;
         private final long current;
         private final long voltage;
@@ -564,7 +576,8 @@ public final class Controller {
 
         Battery(BatteryInfo b) {
             status = b.status;
-            writeThroughForced = (b.flags & 1) != 0;
+            flags = b.flags & 0xFF;
+            writeThroughForced = (flags & 1) != 0;
             current = b.current;
             voltage = b.voltage;
             designCapacity = b.designCapacity;
@@ -603,6 +616,15 @@ public final class Controller {
          */
         public long status() {
             return status;
+        }
+
+        /**
+         * The battery record's flags byte.
+         *
+         * @return 0 to 255; bit 0 is {@link #writeThroughForced()}
+         */
+        public int flags() {
+            return flags;
         }
 
         /**

@@ -197,9 +197,32 @@ public final class Controllers {
             batteryOf(tag);
             engine.requireSuccess(tag, "cannot start the battery calibration of controller " + Text.tag(tag),
                     b.nCalibrateBattery(tag, CALIBRATION_START));
-            return new Job(tag, TaskKind.BATTERY_CALIBRATION, () -> batteryOf(tag).state() == Controller.BatteryState.CALIBRATING
-                    ? Progress.runningWithoutPercent() : Progress.finished());
+            return calibrationJob(tag);
         });
+    }
+
+    /**
+     * Follows the battery calibration that runs on a controller now (one started by another
+     * session or process).
+     *
+     * @param tag the controller's tag
+     * @return the job of the calibration
+     * @throws NotFoundException when the tag names no controller
+     * @throws RequestRefusedException when the controller reports no battery, or no calibration runs
+     * @throws VrxException when the engine cannot describe the controller
+     */
+    public Job calibrationTask(int tag) throws VrxException {
+        return engine.call(b -> {
+            if (batteryOf(tag).state() != Controller.BatteryState.CALIBRATING) {
+                throw new RequestRefusedException(tag, "no battery calibration runs on controller " + Text.tag(tag));
+            }
+            return calibrationJob(tag);
+        });
+    }
+
+    private Job calibrationJob(int tag) {
+        return new Job(tag, TaskKind.BATTERY_CALIBRATION, () -> batteryOf(tag).state() == Controller.BatteryState.CALIBRATING
+                ? Progress.runningWithoutPercent() : Progress.finished());
     }
 
     /**

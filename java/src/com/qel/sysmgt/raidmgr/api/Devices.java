@@ -13,7 +13,6 @@ import java.util.List;
  */
 public final class Devices {
     private static final long FORMAT_COMPLETE = 100;
-    private static final String FORMAT_QUERY_FAILED = "JNI.nFormatProgress(): Get Progress of format failed";
     private static final int CACHE_SETTINGS = 5;
     private static final int CACHE_WRITE_SWITCH = 1;
     private static final long MEGABYTE = 1L << 20;
@@ -75,27 +74,35 @@ public final class Devices {
         });
     }
 
-    /** Done when the disk reports no format pending; a failing query of a disk that is not formatting fails. */
+    /**
+     * Follows the format that runs on a disk now (one started by another session or process).
+     *
+     * @param tag the disk's tag
+     * @return the job of the format
+     * @throws NotFoundException when the tag names no disk
+     * @throws RequestRefusedException when no format runs on it
+     * @throws VrxException when the engine cannot describe the disk
+     */
+    public Job formatTask(int tag) throws VrxException {
+        return engine.call(b -> {
+            if (DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK)) != DeviceState.FORMATTING) {
+                throw new RequestRefusedException(tag, "no format runs on disk " + Text.tag(tag));
+            }
+            return new Job(tag, TaskKind.FORMAT, () -> formatProgress(tag));
+        });
+    }
+
+    /**
+     * Done when the disk reports no format pending, or is no longer formatting (the bridge answers
+     * a failed progress query as a format pending, so the disk's state decides).
+     */
     private Progress formatProgress(int tag) throws VrxException {
         return engine.call(b -> {
             if (b.nFormatProgress(tag) == FORMAT_COMPLETE) {
                 return Progress.finished();
             }
-            EngineException failure = null;
-            for (String trace : b.traces) {
-                if (trace.startsWith(FORMAT_QUERY_FAILED)) {
-                    failure = engine.failure(tag, "cannot read the format progress of disk " + Text.tag(tag));
-                }
-            }
-            DeviceState state = DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK));
-            if (state != DeviceState.FORMATTING) {
-                if (failure != null) {
-                    throw failure;
-                }
-                throw new EngineException(tag, "disk " + Text.tag(tag) + " reports a format pending but is "
-                        + state.word(), EngineStatus.NOT_REPORTED);
-            }
-            return Progress.runningWithoutPercent();
+            boolean formatting = DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK)) == DeviceState.FORMATTING;
+            return formatting ? Progress.runningWithoutPercent() : Progress.finished();
         });
     }
 

@@ -16,6 +16,8 @@ public final class Job {
     private final int tag;
     private final TaskKind kind;
     private final Source source;
+    /** Work that was seen to end stays ended: the engine does not keep saying so. */
+    private volatile boolean done;
 
     Job(int tag, TaskKind kind, Source source) {
         this.tag = tag;
@@ -51,9 +53,15 @@ public final class Job {
      *
      * @return the progress
      * @throws VrxException when the engine cannot tell
+     * @throws IllegalStateException when the session is closed
      */
     public Progress progress() throws VrxException {
-        return source.read();
+        if (done) {
+            return Progress.finished();
+        }
+        Progress now = source.read();
+        done = now.isDone();
+        return now;
     }
 
     /**

@@ -10,7 +10,7 @@ public enum ObjectKind {
     CONTROLLER("a controller"),
     /** A disk that is neither a hot spare nor an enclosure processor (it may be an array's member). */
     DISK("a disk"),
-    /** A disk assigned as a global hot spare. */
+    /** A disk assigned as a global hot spare, or the hot-spare object (RAID type FEh) over it. */
     HOT_SPARE("a hot spare"),
     /** An array (a sub-array of RAID 10 or 50 included). */
     ARRAY("an array"),

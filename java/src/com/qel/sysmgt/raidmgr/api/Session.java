@@ -18,6 +18,12 @@ package com.qel.sysmgt.raidmgr.api;
  * object and the cause; none is answered as false, 0 or null.
  */
 public final class Session implements AutoCloseable {
+    /**
+     * The most tags one list reply of the engine holds: a list of this many (devices, arrays,
+     * controllers) may have been cut short by the engine, which says so only to the bridge.
+     */
+    public static final int MOST_LISTED = Engine.LIST_LIMIT;
+
     private static final Object OPENING = new Object();
     private static Session current;
 

@@ -89,7 +89,11 @@ class ControllersTest extends SimulatorTest {
         fails(RequestRefusedException.class, "no battery calibration runs on controller 256",
                 () -> session.controllers().cancelBatteryCalibration(256));
 
-        assertTrue(session.controllers().calibrateBattery(256).await(60_000).isDone());
+        JobTimeoutException early = assertThrows(JobTimeoutException.class,
+                () -> session.controllers().calibrateBattery(256).await(0));
+        assertFalse(early.lastProgress().isDone());
+        assertEquals("battery calibration of 256 has not ended after 0 ms (running)", early.getMessage());
+        assertTrue(session.controllers().calibrationTask(256).await(60_000).isDone());
         fails(RequestRefusedException.class, "controller 512 reports no battery",
                 () -> session.controllers().calibrateBattery(512));
     }

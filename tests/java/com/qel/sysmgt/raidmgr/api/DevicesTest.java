@@ -47,8 +47,10 @@ class DevicesTest extends SimulatorTest {
         assertEquals(TaskKind.FORMAT, format.kind());
         assertFalse(format.progress().hasPercent());
         assertEquals(DeviceState.FORMATTING, session.devices().get(258).state());
-        assertTrue(format.await(60_000).isDone());
+        assertTrue(session.devices().formatTask(258).await(60_000).isDone());
+        assertTrue(format.progress().isDone());
         assertEquals(DeviceState.OPTIMAL, session.devices().get(258).state());
+        fails(RequestRefusedException.class, "no format runs on disk 258", () -> session.devices().formatTask(258));
 
         fails(NotFoundException.class, "384 is an array, not a disk", () -> session.devices().format(384));
         SimulatedEngine.fault("message=91 status=0x80000109");
