@@ -39,7 +39,7 @@ public final class Devices {
         return engine.call(b -> {
             List<Device> devices = new ArrayList<Device>();
             for (int tag : engine.physicalTags()) {
-                devices.add(new Device(engine.requireDevice(tag, ObjectKind.DEVICES)));
+                devices.add(new Device(engine.listedDevice(tag)));
             }
             return Collections.unmodifiableList(devices);
         });

@@ -32,8 +32,8 @@ public final class Enclosures {
         return engine.call(b -> {
             List<Enclosure> enclosures = new ArrayList<Enclosure>();
             for (int tag : engine.physicalTags()) {
-                DevInfo device = engine.deviceInfo(tag);
-                if (device != null && ObjectKind.of(device) == ObjectKind.ENCLOSURE) {
+                DevInfo device = engine.listedDevice(tag);
+                if (ObjectKind.of(device) == ObjectKind.ENCLOSURE) {
                     enclosures.add(read(device));
                 }
             }
@@ -59,10 +59,7 @@ public final class Enclosures {
         return engine.call(b -> {
             Map<Integer, Integer> diskById = new HashMap<Integer, Integer>();
             for (int disk : engine.tags("the disks of enclosure " + Text.tag(tag), x -> x.nIdComponents(tag))) {
-                DevInfo info = engine.deviceInfo(disk);
-                if (info != null) {
-                    diskById.put(info.addrId & 0xFF, disk);
-                }
+                diskById.put(engine.listedDevice(disk).addrId & 0xFF, disk);
             }
             b.startCall();
             engine.require(tag, "cannot read enclosure " + Text.tag(tag),

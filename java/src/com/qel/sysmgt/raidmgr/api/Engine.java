@@ -113,6 +113,16 @@ final class Engine {
         return call(b -> b.nGetDevInfo(tag) ? b.devInfo : null);
     }
 
+    /** The information of a device an engine list named: a failure of the engine when there is none. */
+    DevInfo listedDevice(int tag) throws VrxException {
+        return call(b -> {
+            if (!b.nGetDevInfo(tag) || b.devInfo == null) {
+                throw failure(tag, "cannot read the device information of " + Text.tag(tag));
+            }
+            return b.devInfo;
+        });
+    }
+
     /** What the tag names. */
     ObjectKind kindOf(int tag) throws VrxException {
         if (isController(tag)) {

@@ -33,7 +33,7 @@ public final class RaidArrays {
             Poll poll = Poll.of(engine);
             List<RaidArray> arrays = new ArrayList<RaidArray>();
             for (int tag : engine.logicalTags()) {
-                DevInfo info = engine.requireDevice(tag, ObjectKind.ARRAY, ObjectKind.HOT_SPARE);
+                DevInfo info = engine.listedDevice(tag);
                 if (ObjectKind.of(info) == ObjectKind.ARRAY && !info.isArray) {
                     arrays.add(read(info, poll));
                 }
@@ -58,7 +58,7 @@ public final class RaidArrays {
         List<Integer> members = components(info.tag);
         List<RaidArray> subArrays = new ArrayList<RaidArray>();
         for (int member : members) {
-            DevInfo memberInfo = engine.requireDevice(member, ObjectKind.DEVICES);
+            DevInfo memberInfo = engine.listedDevice(member);
             if (ObjectKind.of(memberInfo) == ObjectKind.ARRAY) {
                 subArrays.add(read(memberInfo, poll));
             }

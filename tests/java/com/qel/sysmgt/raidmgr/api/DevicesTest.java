@@ -42,6 +42,15 @@ class DevicesTest extends SimulatorTest {
     }
 
     @Test
+    void aListedDeviceThatGivesNoInformationIsAFailureNotAbsent() {
+        SimulatedEngine.fault("message=70 tag=515 count=-1 status=0x80000105");
+        fails(EngineException.class, "cannot read the device information of 515: the bridge reports no engine status",
+                () -> session.devices().get(515));
+        fails(EngineException.class, "cannot read the device information of 515: the bridge reports no engine status",
+                () -> session.devices().list());
+    }
+
+    @Test
     void aFormatIsFollowedUntilTheDiskReportsNothingPending() throws Exception {
         Job format = session.devices().format(258);
         assertEquals(TaskKind.FORMAT, format.kind());
