@@ -1,8 +1,10 @@
 // The engine library's signature scan over an arbitrary file, then the version check and text of
-// whatever record it finds.
+// whatever record it finds. The file lives in memory (memfd) and is rewritten for each input: a file
+// on disk truncated and written again is flushed at every close, which held the run to a few
+// hundred inputs a second.
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,27 +12,28 @@
 
 namespace {
 
-const std::string& ScanFile() {
-    static const std::string path = [] {
-        char name[] = "/tmp/vrx-signature-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
+struct ScanFile {
+    int fd;
+    std::string path;  // opened by the scan as any other file
+};
+
+const ScanFile& File() {
+    static const ScanFile file = [] {
+        const int fd = memfd_create("vrx-signature-fuzz", 0);
         if (fd < 0) std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ScanFile().c_str()); });
-        return std::string(name);
+        return ScanFile{fd, "/proc/self/fd/" + std::to_string(fd)};
     }();
-    return path;
+    return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(ScanFile().c_str(), "wb");
-    if (file == nullptr) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
+    const ScanFile& file = File();
+    if (ftruncate(file.fd, 0) != 0) std::abort();
+    if (size != 0 && pwrite(file.fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
     vrx::EngineSignature signature;
-    if (!vrx::FindEngineSignature(ScanFile().c_str(), signature)) return 0;
+    if (!vrx::FindEngineSignature(file.path.c_str(), signature)) return 0;
     char text[16];
     vrx::FormatEngineVersion(signature, text, sizeof text);
     (void)vrx::IsEngineVersionAccepted(signature);
