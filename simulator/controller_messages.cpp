@@ -121,17 +121,17 @@ Outcome pauseIo(Simulator& sim, const Request& request, Bytes&) { return setPaus
 Outcome resumeIo(Simulator& sim, const Request& request, Bytes&) { return setPaused(sim, request, false); }
 
 constexpr MessageEntry kMessages[] = {
-    {MSG_SET_REBUILD_RATE, true, setRebuildRate},
-    {MSG_SET_ALARM_ON, true, setAlarmOn},
-    {MSG_SET_ALARM_OFF, true, setAlarmOff},
-    {MSG_PAUSE_IO, true, pauseIo},
-    {MSG_RESUME_IO, true, resumeIo},
-    {MSG_GET_NV_INFO, true, getNvInfo},
-    {MSG_SET_NV_INFO, true, setNvInfo},
-    {MSG_GET_HBA_TEMPERATURE, true, getTemperature},
-    {MSG_GET_BATTERY_INFO, true, getBatteryInfo},
-    {MSG_CALIBRATE_BATTERY, true, calibrateBattery},
-    {MSG_GET_MEMORY_BANKS, true, getMemoryBanks},
+    {MSG_SET_REBUILD_RATE, true, kMutates, setRebuildRate},
+    {MSG_SET_ALARM_ON, true, kMutates, setAlarmOn},
+    {MSG_SET_ALARM_OFF, true, kMutates, setAlarmOff},
+    {MSG_PAUSE_IO, true, kMutates, pauseIo},
+    {MSG_RESUME_IO, true, kMutates, resumeIo},
+    {MSG_GET_NV_INFO, true, kReads, getNvInfo},
+    {MSG_SET_NV_INFO, true, kMutates, setNvInfo},
+    {MSG_GET_HBA_TEMPERATURE, true, kReads, getTemperature},
+    {MSG_GET_BATTERY_INFO, true, kReads, getBatteryInfo},
+    {MSG_CALIBRATE_BATTERY, true, kMutates, calibrateBattery},
+    {MSG_GET_MEMORY_BANKS, true, kReads, getMemoryBanks},
 };
 
 }  // namespace

@@ -81,17 +81,17 @@ Outcome clearControllerStats(Simulator& sim, const Request& request, Bytes&) {
 }
 
 constexpr MessageEntry kMessages[] = {
-    {MSG_RAID_REBUILD, true, rebuild},
-    {MSG_RAID_VERIFY, true, verify},
-    {MSG_RAID_VERIFY_EX, true, verifyEx},
-    {MSG_ABORT_TASK, true, abort},
-    {MSG_GET_TASK_STATUS, true, taskStatus},
-    {MSG_GET_DEVICE_IO_STATS, true, deviceStats},
-    {MSG_CLEAR_DEVICE_IO_STATS, true, clearDeviceStats},
-    {MSG_GET_HBA_IO_STATS, true, controllerStats},
-    {MSG_CLEAR_HBA_IO_STATS, true, clearControllerStats},
-    {MSG_READ_LOG, true, readLog},
-    {MSG_READ_LOG_DONE, true, readLogDone},
+    {MSG_RAID_REBUILD, true, kMutates, rebuild},
+    {MSG_RAID_VERIFY, true, kMutates, verify},
+    {MSG_RAID_VERIFY_EX, true, kMutates, verifyEx},
+    {MSG_ABORT_TASK, true, kMutates, abort},
+    {MSG_GET_TASK_STATUS, true, kReads, taskStatus},
+    {MSG_GET_DEVICE_IO_STATS, true, kReads, deviceStats},
+    {MSG_CLEAR_DEVICE_IO_STATS, true, kMutates, clearDeviceStats},
+    {MSG_GET_HBA_IO_STATS, true, kReads, controllerStats},
+    {MSG_CLEAR_HBA_IO_STATS, true, kMutates, clearControllerStats},
+    {MSG_READ_LOG, true, kReads, readLog},
+    {MSG_READ_LOG_DONE, true, kMutates, readLogDone},
 };
 
 }  // namespace

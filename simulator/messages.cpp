@@ -6,7 +6,7 @@
 #include "scsi_target.h"
 #include "signature.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 namespace vrxsim {
 
@@ -195,35 +195,38 @@ Outcome formatDevice(Simulator& sim, const Request& request, Bytes&) {
 }
 
 constexpr MessageEntry kMessages[] = {
-    {MSG_CONNECT, false, connect},
-    {MSG_DISCONNECT, true, disconnect},
-    {MSG_IO_SCAN_SYSTEM, true, scanSystem},
-    {MSG_ID_PHYSICALS, true, idPhysicals},
-    {MSG_ID_ALL_PHYSICALS, true, idAllPhysicals},
-    {MSG_ID_LOGICALS, true, idLogicals},
-    {MSG_ID_COMPONENTS, true, idComponents},
-    {MSG_READ_MODE_PAGE, true, readModePage},
-    {MSG_GET_INFO, true, getInfo},
-    {MSG_GET_ENGINE_SIG, true, engineSig},
-    {MSG_GET_DRIVER_SIG, true, driverSig},
-    {MSG_GET_SYSTEM_INFO, true, systemInfo},
-    {MSG_SET_DEVICE_STATE, true, setDeviceStateMessage},
-    {MSG_UPDATE_STATUS, true, updateStatus},
-    {MSG_SCSI_PASS_THRU, true, scsiPassThru},
-    {MSG_FORMAT_DEVICE, true, formatDevice},
-    {MSG_WRITE_MODE_PAGE, true, writeModePage},
+    {MSG_CONNECT, false, kReads, connect},
+    {MSG_DISCONNECT, true, kReads, disconnect},
+    {MSG_IO_SCAN_SYSTEM, true, kReads, scanSystem},
+    {MSG_ID_PHYSICALS, true, kReads, idPhysicals},
+    {MSG_ID_ALL_PHYSICALS, true, kReads, idAllPhysicals},
+    {MSG_ID_LOGICALS, true, kReads, idLogicals},
+    {MSG_ID_COMPONENTS, true, kReads, idComponents},
+    {MSG_READ_MODE_PAGE, true, kReads, readModePage},
+    {MSG_GET_INFO, true, kReads, getInfo},
+    {MSG_GET_ENGINE_SIG, true, kReads, engineSig},
+    {MSG_GET_DRIVER_SIG, true, kReads, driverSig},
+    {MSG_GET_SYSTEM_INFO, true, kReads, systemInfo},
+    {MSG_SET_DEVICE_STATE, true, kMutates, setDeviceStateMessage},
+    {MSG_UPDATE_STATUS, true, kReads, updateStatus},
+    {MSG_SCSI_PASS_THRU, true, scsiCommandMutates, scsiPassThru},
+    {MSG_FORMAT_DEVICE, true, kMutates, formatDevice},
+    {MSG_WRITE_MODE_PAGE, true, kMutates, writeModePage},
 };
 
 }  // namespace
 
+// Every family's table, by code, made at the first call; a code in two tables is the first's.
 const MessageEntry* findMessage(uint32_t code) {
-    const std::span<const MessageEntry> tables[] = {kMessages, controllerMessages(), enclosureMessages(),
-                                                    raidMessages(), eventMessages()};
-    for (const std::span<const MessageEntry> table : tables) {
-        auto it = std::find_if(table.begin(), table.end(), [code](const MessageEntry& e) { return e.code == code; });
-        if (it != table.end()) return &*it;
-    }
-    return nullptr;
+    static const auto byCode = [] {
+        std::unordered_map<uint32_t, const MessageEntry*> entries;
+        for (const std::span<const MessageEntry> table :
+             {std::span<const MessageEntry>(kMessages), controllerMessages(), raidMessages(), eventMessages()})
+            for (const MessageEntry& entry : table) entries.emplace(entry.code, &entry);
+        return entries;
+    }();
+    const auto it = byCode.find(code);
+    return it == byCode.end() ? nullptr : it->second;
 }
 
 }  // namespace vrxsim

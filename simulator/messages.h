@@ -11,9 +11,16 @@ namespace vrxsim {
 
 using MessageHandler = Outcome (*)(Simulator&, const Request&, Bytes& reply);
 
+// Whether a successful call with this input may have changed the state, so that the state file
+// records it. Most messages always or never do; a pass-through does as its SCSI command does.
+using MutatesTest = bool (*)(ByteView input);
+inline constexpr MutatesTest kReads = [](ByteView) { return false; };
+inline constexpr MutatesTest kMutates = [](ByteView) { return true; };
+
 struct MessageEntry {
     uint32_t code;
     bool needsConnection;
+    MutatesTest mutates;
     MessageHandler handle;
 };
 
@@ -42,7 +49,6 @@ const MessageEntry* findMessage(uint32_t code);
 
 // The messages of each family, each table in its family's source file.
 std::span<const MessageEntry> controllerMessages();
-std::span<const MessageEntry> enclosureMessages();
 std::span<const MessageEntry> raidMessages();
 std::span<const MessageEntry> eventMessages();
 

@@ -29,6 +29,9 @@ enum class Outcome {
     StateFileError,
 };
 
+// A failure answers an empty reply; a list cut short is a success.
+constexpr bool isFailure(Outcome outcome) { return outcome != Outcome::Ok && outcome != Outcome::ListCut; }
+
 constexpr uint32_t engineStatus(Outcome outcome) {
     switch (outcome) {
         case Outcome::Ok: return 0;

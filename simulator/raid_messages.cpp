@@ -61,10 +61,10 @@ Outcome setName(Simulator& sim, const Request& request, Bytes&) {
 }
 
 constexpr MessageEntry kRaidMessages[] = {
-    {MSG_RAID_NEW, true, raidNew},       {MSG_RAID_COMMIT, true, raidCommit},
-    {MSG_RAID_BUILD, true, raidBuild},   {MSG_SET_NAME, true, setName},
-    {MSG_RAID_DELETE, true, raidDelete}, {MSG_SET_MIRROR_TARGET, true, setMirrorTarget},
-    {MSG_RAID_UPDATE, true, raidUpdate},
+    {MSG_RAID_NEW, true, kMutates, raidNew},       {MSG_RAID_COMMIT, true, kMutates, raidCommit},
+    {MSG_RAID_BUILD, true, kMutates, raidBuild},   {MSG_SET_NAME, true, kMutates, setName},
+    {MSG_RAID_DELETE, true, kMutates, raidDelete}, {MSG_SET_MIRROR_TARGET, true, kMutates, setMirrorTarget},
+    {MSG_RAID_UPDATE, true, kMutates, raidUpdate},
 };
 
 }  // namespace

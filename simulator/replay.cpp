@@ -1,8 +1,9 @@
 #include "replay.h"
 
+#include "report.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
@@ -108,7 +109,7 @@ std::shared_ptr<Replay> startReplay() {
     std::string error;
     auto replay = Replay::load(path, error);
     if (!replay) {
-        std::fprintf(stderr, "vrxsim: %s; every request will be reported as not in the capture\n", error.c_str());
+        report(error + "; every request will be reported as not in the capture");
         return std::make_shared<Replay>();
     }
     return std::make_shared<Replay>(std::move(*replay));

@@ -137,19 +137,20 @@ struct CommandEntry {
     uint8_t opcode;
     Transfer transfer;
     bool (*supportedBy)(const Device&);
+    bool mutates;  // may change the state: the state file records the request
     Outcome (*run)(ScsiContext&, Bytes&);
 };
 
 constexpr CommandEntry kCommands[] = {
-    {0x00, Transfer::None, anyDevice, testUnitReady},
-    {0x03, Transfer::In, anyDevice, requestSense},
-    {0x12, Transfer::In, anyDevice, inquiry},
-    {0x1A, Transfer::In, directAccess, modeSense6},
-    {0x1B, Transfer::None, directAccess, startStopUnit},
-    {0x1C, Transfer::In, isSesProcessor, receiveDiagnostic},
-    {0x1D, Transfer::Out, isSesProcessor, sendDiagnostic},
-    {0x3B, Transfer::Out, isSafteProcessor, writeBuffer},
-    {0x3C, Transfer::In, isSafteProcessor, readBuffer},
+    {0x00, Transfer::None, anyDevice, false, testUnitReady},
+    {0x03, Transfer::In, anyDevice, false, requestSense},
+    {0x12, Transfer::In, anyDevice, false, inquiry},
+    {0x1A, Transfer::In, directAccess, false, modeSense6},
+    {0x1B, Transfer::None, directAccess, true, startStopUnit},
+    {0x1C, Transfer::In, isSesProcessor, false, receiveDiagnostic},
+    {0x1D, Transfer::Out, isSesProcessor, true, sendDiagnostic},
+    {0x3B, Transfer::Out, isSafteProcessor, true, writeBuffer},
+    {0x3C, Transfer::In, isSafteProcessor, true, readBuffer},
 };
 
 const CommandEntry* findCommand(uint8_t opcode, const Device& device) {
@@ -182,6 +183,14 @@ Outcome parseRequest(ByteView request, ScsiCommand& command) {
 }
 
 }  // namespace
+
+bool scsiCommandMutates(ByteView request) {
+    if (request.size() <= scsi_request::kCdb) return true;
+    const uint8_t opcode = request[scsi_request::kCdb];
+    const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [opcode](const CommandEntry& entry) { return entry.opcode == opcode; });
+    return row == std::end(kCommands) || row->mutates;
+}
 
 Outcome runScsiCommand(Model& model, Device& device, ByteView request, size_t replyCapacity, uint64_t nowMs,
                        Bytes& reply) {

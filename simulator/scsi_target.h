@@ -20,6 +20,10 @@ inline constexpr uint16_t kDataIn = 0x0080;
 inline constexpr uint16_t kDataOutFlag = 0x0040;
 }  // namespace scsi_request
 
+// Whether the request's command may change the state (its row says); a request that names no
+// command this target knows fails, and is taken as one that may.
+bool scsiCommandMutates(ByteView request);
+
 // `reply` receives the data the device returns, never more than the data length asked for nor
 // `replyCapacity`.
 Outcome runScsiCommand(Model& model, Device& device, ByteView request, size_t replyCapacity, uint64_t nowMs,

@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "outcome.h"
 #include "replay.h"
+#include "report.h"
 #include "scenario.h"
 #include "tasks.h"
 
@@ -27,10 +28,6 @@ void deliver(EngineBuffer& reply, const Bytes& bytes) {
     reply.readIndex = 0;
 }
 
-bool isFailure(Outcome outcome) { return outcome != Outcome::Ok && outcome != Outcome::ListCut; }
-
-void report(const std::string& problem) { std::fprintf(stderr, "vrxsim: %s\n", problem.c_str()); }
-
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -44,8 +41,8 @@ Simulator::Simulator() : replay_(startReplay()) { reset(); }
 // the engine refusing connects.
 void Simulator::reset() {
     const std::string statePath = environment("VRXSIM_STATE");
-    state_.reset();
-    if (!statePath.empty()) state_.emplace(statePath);
+    journal_.reset();
+    if (!statePath.empty()) journal_.emplace(statePath);
     const std::string path = environment("VRXSIM_SCENARIO");
     std::string error;
     std::optional<ScenarioText> scenario = path.empty() ? defaultScenario() : readScenarioFile(path, error);
@@ -66,7 +63,7 @@ void Simulator::adopt(ScenarioText scenario, Model model) {
     startModel_ = model;
     model_ = std::move(model);
     scenarioError_.clear();
-    stateCallsReplayed_ = 0;
+    if (journal_) journal_->modelRestarted();
     clock_.restart(model_.clock);
     rules_.clear();
     log_.clear();
@@ -90,14 +87,14 @@ Outcome Simulator::connect(uint32_t& engineId) {
         report(scenarioError_ + "; the engine refuses to connect");
         return Outcome::NoScenario;
     }
-    if (state_ && !restoreState()) return Outcome::StateFileError;
+    if (journal_ && !journal_->restore(*this)) return Outcome::StateFileError;
     engineId = engineId_ = kFirstEngineId + connections_++;
     return Outcome::Ok;
 }
 
 void Simulator::disconnect() {
     engineId_ = 0;
-    if (state_) keepClock();
+    if (journal_) journal_->keepClock(*this);
 }
 
 uint32_t Simulator::call(uint32_t engineId, uint32_t message, uint32_t tag, EngineBuffer* reply, EngineBuffer* input) {
@@ -127,112 +124,16 @@ Answer Simulator::dispatch(const Request& request) {
     if (entry->needsConnection && (engineId_ == 0 || request.engineId != engineId_))
         return {engineStatus(Outcome::NotConnected), {}};
     Bytes reply;
-    Outcome outcome = state_ && changesState(request.message, request.input) ? handleRecorded(*entry, request, reply)
-                                                                             : entry->handle(*this, request, reply);
+    Outcome outcome = handle(*entry, request, reply);
     if (!isFailure(outcome) && reply.size() > request.replyCapacity) outcome = Outcome::ReplyTooSmall;
     if (isFailure(outcome)) reply.clear();
     return {engineStatus(outcome), std::move(reply)};
 }
 
-// --- the state file ---
-
-// A call that may change the state runs under the state file's lock, after the calls other processes
-// recorded since, and is recorded when it succeeds.
-Outcome Simulator::handleRecorded(const MessageEntry& entry, const Request& request, Bytes& reply) {
-    StateLock lock(state_->path());
-    std::optional<SavedState> saved;
-    if (!taken(lock) || !catchUp(saved)) return Outcome::StateFileError;
-    const Outcome outcome = entry.handle(*this, request, reply);
-    if (isFailure(outcome)) return outcome;
-    if (!saved) saved = SavedState{scenario_, 0, {}};
-    saved->calls.push_back({now(), request.message, request.tag, static_cast<uint32_t>(request.replyCapacity),
-                            Bytes(request.input.begin(), request.input.end())});
-    saved->clockMs = now();
-    std::string error;
-    if (!state_->write(*saved, error)) {
-        stateFailure(error);
-        return Outcome::StateFileError;
-    }
-    stateCallsReplayed_ = saved->calls.size();
-    return outcome;
-}
-
-// At connect: the scenario, and on it the calls the state file holds, if there is one.
-bool Simulator::restoreState() {
-    StateLock lock(state_->path());
-    if (!taken(lock)) return false;
-    model_ = startModel_;
-    clock_.restart(model_.clock);
-    stateCallsReplayed_ = 0;
-    std::optional<SavedState> saved;
-    if (!catchUp(saved)) return false;
-    if (saved) clock_.advanceTo(saved->clockMs);
-    progressBackground(model_, now());
-    return true;
-}
-
-// Brings the model up to the state file: replays the calls not yet in it. A file that is gone, or
-// holds fewer calls than were replayed, was removed or replaced: the model starts from the scenario.
-bool Simulator::catchUp(std::optional<SavedState>& saved) {
-    std::string error;
-    saved = state_->read(error);
-    if (!error.empty()) return stateFailure(error);
-    if (!saved || saved->calls.size() < stateCallsReplayed_) {
-        model_ = startModel_;
-        stateCallsReplayed_ = 0;
-    }
-    return !saved || replaySaved(*saved);
-}
-
-bool Simulator::replaySaved(const SavedState& saved) {
-    if (saved.scenario.text != scenario_.text)
-        return stateFailure(state_->path() + ": the state was saved from the scenario \"" + saved.scenario.source +
-                            "\", which differs from the one in use, \"" + scenario_.source +
-                            "\"; remove the state file to start afresh");
-    for (size_t i = stateCallsReplayed_; i < saved.calls.size(); ++i) {
-        const RecordedCall& call = saved.calls[i];
-        const Outcome outcome = replay(call);
-        if (isFailure(outcome)) {
-            char status[16];
-            std::snprintf(status, sizeof status, "0x%08X", static_cast<unsigned>(engineStatus(outcome)));
-            return stateFailure(state_->path() + ": recorded call " + std::to_string(i) + " (message " +
-                                std::to_string(call.message) + ", tag " + std::to_string(call.tag) +
-                                ") fails on replay with status " + status + "; remove the state file to start afresh");
-        }
-    }
-    stateCallsReplayed_ = saved.calls.size();
-    return true;
-}
-
-// A recorded call, run again at the clock time it was made at.
-Outcome Simulator::replay(const RecordedCall& call) {
-    clock_.advanceTo(call.timeMs);
-    progressBackground(model_, now());
-    const MessageEntry* entry = findMessage(call.message);
-    if (entry == nullptr) return Outcome::UnknownMessage;
-    Bytes reply;
-    return entry->handle(*this, {engineId_, call.message, call.tag, call.input, call.replyCapacity}, reply);
-}
-
-// At disconnect: the clock time reached, so that the next run goes on from it (formats and tasks
-// advance across runs). Only into a state file that exists and is this scenario's.
-void Simulator::keepClock() {
-    StateLock lock(state_->path());
-    if (!taken(lock)) return;
-    std::string error;
-    std::optional<SavedState> saved = state_->read(error);
-    if (!saved || saved->scenario.text != scenario_.text || saved->clockMs >= now()) return;
-    saved->clockMs = now();
-    if (!state_->write(*saved, error)) stateFailure(error);
-}
-
-bool Simulator::taken(const StateLock& lock) {
-    return lock.held() || stateFailure(state_->path() + ".lock: cannot lock the state file");
-}
-
-bool Simulator::stateFailure(const std::string& problem) {
-    report(problem);
-    return false;
+// With a state file, a call that may change the state goes through its journal.
+Outcome Simulator::handle(const MessageEntry& entry, const Request& request, Bytes& reply) {
+    if (journal_ && entry.mutates(request.input)) return journal_->record(*this, entry, request, reply);
+    return entry.handle(*this, request, reply);
 }
 
 // --- replay of a capture ---

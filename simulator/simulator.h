@@ -9,7 +9,7 @@
 #include "model.h"
 #include "outcome.h"
 #include "scenario.h"
-#include "state_file.h"
+#include "state_journal.h"
 
 #include <deque>
 #include <memory>
@@ -68,7 +68,11 @@ public:
     void replayFrom(std::shared_ptr<Replay> replay) { replay_ = std::move(replay); }
 
     uint64_t now();
+    Clock& clock() { return clock_; }
     Model& model() { return model_; }
+    // The scenario in use, and its model as it was before any call.
+    const ScenarioText& scenario() const { return scenario_; }
+    const Model& startModel() const { return startModel_; }
     const std::deque<LoggedCall>& log() const { return log_; }
 
     // The connection: 0 when not connected; a new nonzero id on every connect. With a state file,
@@ -80,14 +84,7 @@ public:
 private:
     Answer respond(const Request& request);
     Answer dispatch(const Request& request);
-    Outcome handleRecorded(const MessageEntry& entry, const Request& request, Bytes& reply);
-    bool restoreState();
-    bool catchUp(std::optional<SavedState>& saved);
-    bool replaySaved(const SavedState& saved);
-    Outcome replay(const RecordedCall& call);
-    void keepClock();
-    bool taken(const StateLock& lock);              // false, and the reason on stderr, when the lock is not held
-    bool stateFailure(const std::string& problem);  // the problem on stderr; false
+    Outcome handle(const MessageEntry& entry, const Request& request, Bytes& reply);
     Answer replayAnswer(const Request& request);
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
@@ -95,8 +92,7 @@ private:
     ScenarioText scenario_;           // what startModel_ was read from
     Model startModel_;                // the scenario's model, before any call
     std::string scenarioError_;       // nonempty: no scenario could be loaded, connects are refused
-    std::optional<StateFile> state_;  // VRXSIM_STATE
-    size_t stateCallsReplayed_ = 0;   // how many of the state file's calls model_ holds
+    std::optional<StateJournal> journal_;  // VRXSIM_STATE
     Model model_;
     Clock clock_;
     std::vector<FaultRule> rules_;

@@ -1,12 +1,9 @@
 #include "state_file.h"
 
-#include "bridge/engine_contract.h"
 #include "scenario_node.h"
-#include "scsi_target.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -28,23 +25,6 @@ namespace {
 using nlohmann::json;
 
 inline constexpr unsigned kStateVersion = 1;
-
-constexpr uint32_t kReadOnlyMessages[] = {
-    MSG_CONNECT,          MSG_DISCONNECT,     MSG_IO_SCAN_SYSTEM,  MSG_ID_PHYSICALS,        MSG_ID_ALL_PHYSICALS,
-    MSG_ID_LOGICALS,      MSG_ID_COMPONENTS,  MSG_GET_TASK_STATUS, MSG_READ_MODE_PAGE,      MSG_GET_INFO,
-    MSG_GET_ENGINE_SIG,   MSG_GET_DRIVER_SIG, MSG_GET_SYSTEM_INFO, MSG_GET_DEVICE_IO_STATS, MSG_GET_HBA_IO_STATS,
-    MSG_UPDATE_STATUS,    MSG_READ_LOG,       MSG_GET_NV_INFO,     MSG_GET_HBA_TEMPERATURE, MSG_GET_BATTERY_INFO,
-    MSG_GET_MEMORY_BANKS,
-};
-
-// TEST UNIT READY, REQUEST SENSE, INQUIRY, RECEIVE DIAGNOSTIC RESULTS, READ CAPACITY, LOG SENSE,
-// MODE SENSE (6) and (10).
-constexpr uint8_t kReadOnlyCommands[] = {0x00, 0x03, 0x12, 0x1C, 0x25, 0x4D, 0x1A, 0x5A};
-
-template <typename T, size_t N>
-bool listed(const T (&list)[N], T value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
 
 // Written in this order, for a reader of the file; read by name.
 using ordered_json = nlohmann::ordered_json;
@@ -90,12 +70,6 @@ ordered_json stateJson(const SavedState& state) {
 }
 
 }  // namespace
-
-bool changesState(uint32_t message, ByteView input) {
-    if (message == MSG_SCSI_PASS_THRU)
-        return input.size() <= scsi_request::kCdb || !listed(kReadOnlyCommands, input[scsi_request::kCdb]);
-    return !listed(kReadOnlyMessages, message);
-}
 
 #ifdef _WIN32
 StateLock::StateLock(const std::string& statePath) {

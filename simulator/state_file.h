@@ -27,11 +27,6 @@ struct SavedState {
     std::vector<RecordedCall> calls;
 };
 
-// Whether a successful call may have changed the state, so that the state file must record it:
-// every message but the ones known to only read (lists, records, signatures, statuses, logs,
-// statistics, and the pass-through commands that only read).
-bool changesState(uint32_t message, ByteView input);
-
 // Held while the state file is read, replayed and written: an exclusive lock on "PATH.lock".
 class StateLock {
 public:

@@ -96,6 +96,60 @@ TEST_F(SimStateTest, ChangesCarryToTheNextRunAndReadsAreNotRecorded) {
     EXPECT_EQ(display(MEMBER_1), 0) << "without the state file the scenario serves";
 }
 
+// Every message and pass-through command that only reads, answered with success, leaves no call
+// to record; one change of each message table and a pass-through change are recorded, in order.
+TEST_F(SimStateTest, OnlyTheCallsThatMayChangeTheStateAreRecorded) {
+    constexpr uint16_t IN = 0x0080, OUT = 0x0040;
+    struct Call {
+        uint32_t message;
+        uint32_t tag;
+        Bytes input;
+    };
+    const Call reads[] = {
+        {MSG_IO_SCAN_SYSTEM, 0, {}},
+        {MSG_ID_PHYSICALS, 0, {}},
+        {MSG_ID_ALL_PHYSICALS, CONTROLLER_0, {}},
+        {MSG_ID_LOGICALS, 0, {}},
+        {MSG_ID_COMPONENTS, ARRAY_RAID5, {}},
+        {MSG_GET_TASK_STATUS, ARRAY_RAID5, {}},
+        {MSG_READ_MODE_PAGE, DISK_2GB, {0x08, 0xC0}},
+        {MSG_GET_INFO, CONTROLLER_0, {}},
+        {MSG_GET_ENGINE_SIG, 0, {}},
+        {MSG_GET_DRIVER_SIG, 0, {}},
+        {MSG_GET_SYSTEM_INFO, 0, {}},
+        {MSG_GET_DEVICE_IO_STATS, DISK_2GB, {}},
+        {MSG_GET_HBA_IO_STATS, CONTROLLER_0, {}},
+        {MSG_UPDATE_STATUS, DISK_2GB, {}},
+        {MSG_READ_LOG, CONTROLLER_0, {0, 0, 0, 0}},
+        {MSG_GET_NV_INFO, CONTROLLER_0, {}},
+        {MSG_GET_HBA_TEMPERATURE, CONTROLLER_0, {}},
+        {MSG_GET_BATTERY_INFO, CONTROLLER_0, {}},
+        {MSG_GET_MEMORY_BANKS, CONTROLLER_0, {}},
+        {MSG_SCSI_PASS_THRU, DISK_2GB, scsiRequest(IN, 0, {0x00})},
+        {MSG_SCSI_PASS_THRU, DISK_2GB, scsiRequest(IN, 18, {0x03, 0, 0, 0, 18})},
+        {MSG_SCSI_PASS_THRU, DISK_2GB, scsiRequest(IN, 36, {0x12, 0, 0, 0, 36})},
+        {MSG_SCSI_PASS_THRU, DISK_2GB, scsiRequest(IN, 64, {0x1A, 0, 0x08, 0, 64})},
+        {MSG_SCSI_PASS_THRU, SES_PROCESSOR, scsiRequest(IN, 4, {0x1C, 1, 0x02, 0, 4})},
+    };
+    for (const Call& call : reads) {
+        const uint32_t status = send(call.message, call.tag, call.input).status;
+        EXPECT_EQ(status & 0x80000000u, 0u) << "message " << call.message << " failed: " << std::hex << status;
+    }
+    EXPECT_FALSE(fs::exists(state())) << "a read was recorded";
+
+    const Call changes[] = {
+        {MSG_SET_DEVICE_STATE, DISK_2GB, {3}},
+        {MSG_SET_ALARM_OFF, CONTROLLER_0, {}},
+        {MSG_CLEAR_DEVICE_IO_STATS, DISK_2GB, {}},
+        {MSG_SET_NAME, ARRAY_RAID5, Bytes(16, 'N')},
+        {MSG_SCSI_PASS_THRU, DISK_ARCHIVE, scsiRequest(OUT, 0, {0x1B, 1, 0, 0, 2})},
+    };
+    for (const Call& call : changes) ASSERT_EQ(send(call.message, call.tag, call.input).status, 0u) << call.message;
+    const json calls = saved().at("calls");
+    ASSERT_EQ(calls.size(), std::size(changes)) << calls.dump();
+    for (size_t i = 0; i < std::size(changes); ++i) EXPECT_EQ(calls[i].at("message"), changes[i].message) << i;
+}
+
 TEST_F(SimStateTest, TheClockGoesOnFromTheLastRun) {
     ASSERT_EQ(send(MSG_FORMAT_DEVICE, DISK_SCRATCH, le16(512)).status, 0u);
     vrxsim_advance_clock(20000);
