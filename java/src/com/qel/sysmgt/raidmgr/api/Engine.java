@@ -39,7 +39,9 @@ final class Engine {
                 throw new IllegalStateException("the session is closed");
             }
             bridge.startCall();
-            return call.run(bridge);
+            T result = call.run(bridge);
+            bridge.rethrowListenerFailure();
+            return result;
         }
     }
 

@@ -146,6 +146,11 @@ public final class Session implements AutoCloseable {
     }
 
     private static void start(SessionBridge bridge) throws StartupException {
+        connect(bridge);
+        bridge.rethrowListenerFailure();
+    }
+
+    private static void connect(SessionBridge bridge) throws StartupException {
         int result;
         try {
             result = bridge.nInit(true);

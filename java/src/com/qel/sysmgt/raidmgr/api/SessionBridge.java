@@ -21,6 +21,8 @@ final class SessionBridge extends MarloDataProc {
     final List<long[]> pollEvents = new ArrayList<long[]>();
     final List<byte[]> records = new ArrayList<byte[]>();
     private final TraceListener listener;
+    /** The first exception the listener threw inside a native call, thrown once the call is over. */
+    private RuntimeException listenerFailure;
 
     SessionBridge(TraceListener listener) {
         this.listener = listener;
@@ -40,6 +42,26 @@ final class SessionBridge extends MarloDataProc {
         encInfo = null;
     }
 
+    /** Throws what the listener threw during the calls since the last time, if anything. */
+    void rethrowListenerFailure() {
+        RuntimeException failure = listenerFailure;
+        listenerFailure = null;
+        if (failure != null) {
+            throw failure;
+        }
+    }
+
+    /** Hands a text to the listener; an exception it throws must not reach the bridge. */
+    private void tell(String text) {
+        try {
+            listener.trace(text);
+        } catch (RuntimeException e) {
+            if (listenerFailure == null) {
+                listenerFailure = e;
+            }
+        }
+    }
+
     /** The last trace of the current call, or the empty text. */
     String lastTrace() {
         return traces.isEmpty() ? "" : traces.get(traces.size() - 1);
@@ -48,7 +70,7 @@ final class SessionBridge extends MarloDataProc {
     @Override
     public void jniTrace(String text) {
         traces.add(text);
-        listener.trace(text);
+        tell(text);
     }
 
     @Override
@@ -56,7 +78,7 @@ final class SessionBridge extends MarloDataProc {
         if (failure) {
             startupFailures.add(text);
         }
-        listener.trace(text);
+        tell(text);
     }
 
     @Override

@@ -3,7 +3,9 @@ package com.qel.sysmgt.raidmgr.api;
 /**
  * Receives the bridge's own account of what it does: its trace texts and its start-up and
  * connection lines, one line each, on the thread that made the call. It runs inside a native call
- * with the session's lock held: it must not call the session, and should return quickly.
+ * with the session's lock held: it must not call the session, and should return quickly. An
+ * exception it throws is kept from the bridge and thrown by the session's call once the native
+ * call is over.
  */
 public interface TraceListener {
     /** A listener that drops every text. */

@@ -34,6 +34,20 @@ class SessionTest extends SimulatorTest {
     }
 
     @Test
+    void aListenerThatThrowsFailsTheCallNotTheBridge() throws VrxException {
+        session.close();
+        session = Session.open(text -> {
+            if (text.startsWith("Device capacity")) {
+                throw new IllegalArgumentException("listener: " + text);
+            }
+        });
+        IllegalArgumentException thrown = assertThrows(IllegalArgumentException.class,
+                () -> session.devices().usableBytes(257));
+        assertEquals("listener: Device capacity: 2048", thrown.getMessage());
+        assertEquals(257, session.devices().get(257).tag(), "the next call works");
+    }
+
+    @Test
     void aRefusedConnectionNamesTheStatusTheBridgeLogged() throws VrxException {
         session.close();
         assertNotNull(SimulatedEngine.loadScenario("{}"));
