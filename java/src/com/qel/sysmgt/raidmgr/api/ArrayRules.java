@@ -17,10 +17,10 @@ final class ArrayRules {
     private ArrayRules() {
     }
 
-    /** The member counts of the spec's level, its sub-arrays, its stripe and its name. */
-    static void checkShape(ArraySpec spec) throws RequestRefusedException {
-        RaidLevel level = spec.level();
-        int n = spec.disks().size();
+    /** The member counts of the request's level, its sub-arrays, its stripe and its name. */
+    static void checkShape(ArraySpec request) throws RequestRefusedException {
+        RaidLevel level = request.level();
+        int n = request.disks().size();
         switch (level) {
             case RAID0:
             case RAID1:
@@ -39,16 +39,16 @@ final class ArrayRules {
                 }
                 break;
             case RAID50:
-                checkRaid50(spec.subArrays(), n);
+                checkRaid50(request.subArrays(), n);
                 break;
             default:
                 throw refused("an array is RAID 0, 1, 5, 10 or 50; got " + level);
         }
-        if (level != RaidLevel.RAID50 && spec.subArrays() != 0) {
+        if (level != RaidLevel.RAID50 && request.subArrays() != 0) {
             throw refused("sub-arrays are given for RAID 50 only, not for " + level);
         }
-        checkStripe(spec);
-        checkName(spec.name());
+        checkStripe(request);
+        checkName(request.name());
     }
 
     private static void checkCount(RaidLevel level, int n, int least) throws RequestRefusedException {
@@ -76,10 +76,10 @@ final class ArrayRules {
         }
     }
 
-    private static void checkStripe(ArraySpec spec) throws RequestRefusedException {
-        long stripe = spec.stripeBytes();
-        if (spec.level() == RaidLevel.RAID1) {
-            if (spec.stripeGiven()) {
+    private static void checkStripe(ArraySpec request) throws RequestRefusedException {
+        long stripe = request.stripeBytes();
+        if (request.level() == RaidLevel.RAID1) {
+            if (request.stripeGiven()) {
                 throw refused("RAID 1 has no stripe size of its own; give none");
             }
             return;
@@ -112,8 +112,8 @@ final class ArrayRules {
     }
 
     /** The stripe as the natives take it: kilobytes. */
-    static long stripeKilobytes(ArraySpec spec) {
-        return spec.stripeBytes() / KILOBYTE;
+    static long stripeKilobytes(ArraySpec request) {
+        return request.stripeBytes() / KILOBYTE;
     }
 
     private static RequestRefusedException refused(String message) {

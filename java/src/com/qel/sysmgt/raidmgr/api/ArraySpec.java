@@ -6,8 +6,8 @@ import java.util.List;
 
 /**
  * What {@link RaidArrays#create(ArraySpec)} makes: a RAID level over disks, with a stripe size, a
- * name and the write cache switch. Immutable: each {@code with} method returns a new spec.
- * Nothing is checked here; {@link RaidArrays#create(ArraySpec)} checks the whole spec against the
+ * name and the write cache switch. Immutable: each {@code with} method returns a new request.
+ * Nothing is checked here; {@link RaidArrays#create(ArraySpec)} checks the whole request against the
  * engine's disks before it sends anything.
  *
  * <p>For example {@code ArraySpec.of(RaidLevel.RAID5, 514, 515, 516).named("Data")}, or
@@ -42,7 +42,7 @@ public final class ArraySpec {
      * @param level RAID 0, 1, 5, 10 or 50 (for RAID 50 give the sub-arrays with
      *     {@link #withSubArrays(int)})
      * @param disks the disks' tags
-     * @return the spec
+     * @return the request
      */
     public static ArraySpec of(RaidLevel level, int... disks) {
         return of(level, Text.list(disks));
@@ -53,7 +53,7 @@ public final class ArraySpec {
      *
      * @param level RAID 0, 1, 5, 10 or 50
      * @param disks the disks' tags
-     * @return the spec
+     * @return the request
      */
     public static ArraySpec of(RaidLevel level, List<Integer> disks) {
         return new ArraySpec(level, disks, DEFAULT_STRIPE_BYTES, false, "", false, 0);
@@ -63,7 +63,7 @@ public final class ArraySpec {
      * The same array with a name.
      *
      * @param arrayName at most 15 bytes of UTF-8; empty for none
-     * @return the new spec
+     * @return the new request
      */
     public ArraySpec named(String arrayName) {
         return new ArraySpec(level, disks, stripeBytes, stripeGiven, arrayName, writeCache, subArrays);
@@ -73,7 +73,7 @@ public final class ArraySpec {
      * The same array with another stripe size. A RAID 1 array has no stripe of its own.
      *
      * @param bytes a power of two from 4 KB to 1 MB
-     * @return the new spec
+     * @return the new request
      */
     public ArraySpec withStripeBytes(long bytes) {
         return new ArraySpec(level, disks, bytes, true, name, writeCache, subArrays);
@@ -83,7 +83,7 @@ public final class ArraySpec {
      * The same array with its write cache on or off.
      *
      * @param on true to switch the write cache on
-     * @return the new spec
+     * @return the new request
      */
     public ArraySpec withWriteCache(boolean on) {
         return new ArraySpec(level, disks, stripeBytes, stripeGiven, name, on, subArrays);
@@ -94,7 +94,7 @@ public final class ArraySpec {
      * n / k each, the first n mod k taking one more.
      *
      * @param count k, at least 2
-     * @return the new spec
+     * @return the new request
      */
     public ArraySpec withSubArrays(int count) {
         return new ArraySpec(level, disks, stripeBytes, stripeGiven, name, writeCache, count);

@@ -91,33 +91,33 @@ public final class RaidArrays {
     // Creation and deletion.
 
     /**
-     * Creates an array and starts its build. First checks the spec: the disk count for the level
+     * Creates an array and starts its build. First checks the request: the disk count for the level
      * (RAID 0 and 1 at least 2, RAID 5 at least 3, RAID 10 an even number from 4, RAID 50 at least
      * 3 a sub-array, at most 63 members in one request), the stripe, the name's length, and each
      * disk: named once, a disk, no hot spare, in no array, working, all on one controller and of
      * one block size.
      *
-     * @param spec the array to make
+     * @param request the array to make
      * @return the job of its build, whose tag is the new array's; done at once for RAID 0, which
      *     needs no build
-     * @throws RequestRefusedException when the spec is refused before anything is sent
-     * @throws NotFoundException when a tag of the spec names no disk
+     * @throws RequestRefusedException when the request is refused before anything is sent
+     * @throws NotFoundException when a tag of the request names no disk
      * @throws EngineException when the engine refuses or fails; its message says whether an array
      *     was made all the same
      * @throws VrxException when the engine cannot describe the disks
      */
-    public Job create(ArraySpec spec) throws VrxException {
-        ArrayRules.checkShape(spec);
+    public Job create(ArraySpec request) throws VrxException {
+        ArrayRules.checkShape(request);
         return engine.call(b -> {
-            FreeDisks disks = FreeDisks.check(engine, spec.disks(), FreeDisks.Purpose.JOIN_ARRAY);
+            FreeDisks disks = FreeDisks.check(engine, request.disks(), FreeDisks.Purpose.JOIN_ARRAY);
             int controller = disks.controller(null);
             disks.oneBlockSize(null);
-            long[] params = creationParams(spec, controller, disks.tags());
-            String[] names = {spec.name()};
+            long[] params = creationParams(request, controller, disks.tags());
+            String[] names = {request.name()};
             b.startCall();
-            long[] result = spec.level() == RaidLevel.RAID10 ? b.nCreateRaid10(params, names)
-                    : spec.level() == RaidLevel.RAID50 ? b.nCreateRaid50(params, names) : b.nCreateArray(params, names);
-            String what = "cannot create the " + spec.level() + " array over " + Text.tags(spec.disks());
+            long[] result = request.level() == RaidLevel.RAID10 ? b.nCreateRaid10(params, names)
+                    : request.level() == RaidLevel.RAID50 ? b.nCreateRaid50(params, names) : b.nCreateArray(params, names);
+            String what = "cannot create the " + request.level() + " array over " + Text.tags(request.disks());
             if (result == null || result.length < 2) {
                 throw new EngineException(0, what + " (" + b.lastTrace() + ")", EngineStatus.NOT_REPORTED);
             }
@@ -127,19 +127,19 @@ public final class RaidArrays {
                 throw new EngineException(tag, what + (made ? "; array " + Text.tag(tag) + " was made and stays" : ""),
                         EngineStatus.fromResult((int) result[0]));
             }
-            return spec.level().isRedundant() ? Poll.arrayJob(engine, tag, TaskKind.BUILD) : Job.done(tag, TaskKind.BUILD);
+            return request.level().isRedundant() ? Poll.arrayJob(engine, tag, TaskKind.BUILD) : Job.done(tag, TaskKind.BUILD);
         });
     }
 
     /** [controller, size 0, level, n, stripe KB, k, write cache, disks...]. */
-    private static long[] creationParams(ArraySpec spec, int controller, long[] disks) {
+    private static long[] creationParams(ArraySpec request, int controller, long[] disks) {
         long[] params = new long[PARAMS_HEAD + disks.length];
         params[0] = Text.unsigned(controller);
-        params[2] = spec.level().number();
+        params[2] = request.level().number();
         params[3] = disks.length;
-        params[4] = ArrayRules.stripeKilobytes(spec);
-        params[5] = spec.subArrays();
-        params[6] = spec.writeCache() ? 1 : 0;
+        params[4] = ArrayRules.stripeKilobytes(request);
+        params[5] = request.subArrays();
+        params[6] = request.writeCache() ? 1 : 0;
         System.arraycopy(disks, 0, params, PARAMS_HEAD, disks.length);
         return params;
     }

@@ -57,20 +57,20 @@ class RaidArraysTest extends SimulatorTest {
             notFound(ArraySpec.of(RaidLevel.RAID1, 514, 999), "no object has the tag 999"));
     }
 
-    private static Arguments refused(ArraySpec spec, String message) {
-        return Arguments.of(spec, RequestRefusedException.class, message);
+    private static Arguments refused(ArraySpec request, String message) {
+        return Arguments.of(request, RequestRefusedException.class, message);
     }
 
-    private static Arguments notFound(ArraySpec spec, String message) {
-        return Arguments.of(spec, NotFoundException.class, message);
+    private static Arguments notFound(ArraySpec request, String message) {
+        return Arguments.of(request, NotFoundException.class, message);
     }
 
     @ParameterizedTest(name = "{2}")
     @MethodSource("refusedSpecs")
-    void aSpecTheDisksCannotServeIsRefusedBeforeAnythingIsSent(ArraySpec spec, Class<? extends VrxException> type,
+    void aSpecTheDisksCannotServeIsRefusedBeforeAnythingIsSent(ArraySpec request, Class<? extends VrxException> type,
             String message) {
         SimulatedEngine.clearLog();
-        fails(type, message, () -> session.arrays().create(spec));
+        fails(type, message, () -> session.arrays().create(request));
         assertEquals(0, SimulatedEngine.sent(MSG_RAID_NEW));
     }
 
@@ -93,10 +93,10 @@ class RaidArraysTest extends SimulatorTest {
 
     @ParameterizedTest(name = "{1}")
     @MethodSource("levels")
-    void eachLevelIsMadeAndBuiltAndReadBackAsItWasAsked(ArraySpec spec, RaidLevel level, int subArrays, int builds)
+    void eachLevelIsMadeAndBuiltAndReadBackAsItWasAsked(ArraySpec request, RaidLevel level, int subArrays, int builds)
             throws Exception {
         SimulatedEngine.clearLog();
-        Job build = session.arrays().create(spec.named("New").withWriteCache(true));
+        Job build = session.arrays().create(request.named("New").withWriteCache(true));
         assertEquals(builds, SimulatedEngine.sent(MSG_RAID_BUILD));
         assertTrue(build.await(TIMEOUT_MILLIS).isDone());
 
@@ -105,7 +105,7 @@ class RaidArraysTest extends SimulatorTest {
         assertEquals("New", array.name());
         assertEquals(DeviceState.OPTIMAL, array.state());
         assertTrue(array.writeCache());
-        assertEquals(spec.disks(), array.disks());
+        assertEquals(request.disks(), array.disks());
         assertEquals(subArrays, array.subArrays().size());
         assertFalse(array.hasTask());
         if (level.isNested()) {
