@@ -20,7 +20,8 @@ import java.util.Map;
  *
  * <p>Arguments are read by the native's parameter types: int and long as decimal or 0x hex, true or
  * false, long[] as [1,2], String as "text" (no blanks inside), String[] as {a,b}, the Object of the
- * statistics methods as IoStats; null for any array or object.
+ * statistics methods as IoStats; null for any array or object. The step "clock MS" moves the
+ * simulator's clock on.
  */
 final class Calls {
     private final PrintStream out;
