@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -23,9 +24,7 @@ class SimStateTest : public SimTest {
 protected:
     void SetUp() override {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ = fs::temp_directory_path() / ("vrxsim_state_" + test);
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
+        directory_ = NewDirectory("vrxsim_state_" + test + "_");
         setVariable("VRXSIM_STATE", state().string());
         SimTest::SetUp();
     }
@@ -38,6 +37,16 @@ protected:
     }
 
     fs::path state() const { return directory_ / "state.json"; }
+
+    // A new directory of this test's own, whatever else runs at the same time (another build's
+    // suite included): create_directory fails for a name that is taken.
+    static fs::path NewDirectory(const std::string& prefix) {
+        std::random_device random;
+        for (;;) {
+            const fs::path candidate = fs::temp_directory_path() / (prefix + std::to_string(random()));
+            if (fs::create_directory(candidate)) return candidate;
+        }
+    }
 
     // What the next process finds: the simulator started afresh, then connected.
     void nextRun() {
