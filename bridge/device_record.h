@@ -1,5 +1,5 @@
-// The 196-byte device information record (the MSG_GET_INFO reply for a device) and the values
-// derived from device replies.
+// The 196-byte device information record: the MSG_GET_INFO reply for a device, which the device,
+// enclosure, array and event methods read.
 #pragma once
 
 #include <array>
@@ -65,20 +65,5 @@ struct DeviceRecord {
 // Sends MSG_GET_INFO for `tag` and takes the 196-byte record out of the reply. False when the
 // engine fails or the connection holds no reply record.
 bool GetDeviceRecord(EngineTag tag, DeviceRecord& record);
-
-// Megabytes of a space of blocks 0..lastBlock: ((lastBlock + 1) >> 11) * ((blockSize >> 9) & FFFFh),
-// computed without wrapping and capped at the largest Java int, 2147483647.
-inline constexpr int32_t kLargestCapacity = INT32_MAX;
-int32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize);
-
-struct DiskGeometry {
-    uint32_t heads = 0;
-    uint32_t cylinders = 0;
-    uint32_t rotationRate = 0;
-};
-
-// The rigid disk geometry page in 64 bytes of MODE SENSE(6) data: it starts after the 4-byte header
-// and the block descriptors; all zero when it does not lie wholly inside the data.
-DiskGeometry ParseGeometryPage(ByteView modeData);
 
 }  // namespace vrx

@@ -5,6 +5,7 @@
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
 #include "device_status_jni.h"
+#include "device_values.h"
 #include "jni_support.h"
 #include "native_call_lock.h"
 #include "pass_through.h"

@@ -5,6 +5,7 @@
 #include "caching_page.h"
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
+#include "device_values.h"
 #include "engine_status.h"
 #include "jni_support.h"
 #include "native_call_lock.h"

@@ -1,11 +1,10 @@
-// Device status mapping, capacity arithmetic, the geometry page walk and the OS names.
+// Device status mapping, capacity arithmetic and the geometry page walk.
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "device_record.h"
+#include "device_values.h"
 #include "status_mapping.h"
-#include "system_info.h"
 
 namespace vrx {
 namespace {
@@ -110,29 +109,6 @@ TEST(DeviceRecordTest, GeometryPageAfterTheBlockDescriptors) {
     EXPECT_EQ(outside.heads, 0u);
     EXPECT_EQ(outside.cylinders, 0u);
     EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(255))).rotationRate, 0u);
-}
-
-TEST(SystemInfoTest, TheFirstFlagInOrderNamesTheSystem) {
-    EXPECT_STREQ(OperatingSystemName(0x00080004), "Windows NT");
-    EXPECT_STREQ(OperatingSystemName(0x20080000), "Windows 95");
-    EXPECT_STREQ(OperatingSystemName(0x21000000), "Windows 98");
-    EXPECT_STREQ(OperatingSystemName(0x01002000), "Linux");
-    EXPECT_STREQ(OperatingSystemName(0x00002000), "Solaris");
-    EXPECT_STREQ(OperatingSystemName(0x00000800), "UnixWare");
-    EXPECT_STREQ(OperatingSystemName(0), "Unknown OS");
-    EXPECT_STREQ(OperatingSystemName(0x40000001), "Unknown OS");
-}
-
-TEST(ByteViewTest, ReadsStayInsideTheView) {
-    const uint8_t bytes[] = {'a', 'b', 'c', 0, 'd', 0x10, 0x20};
-    const ByteView view(bytes, sizeof bytes);
-    EXPECT_EQ(view.Text(0, 9), "abc");
-    EXPECT_EQ(view.Text(4, 2), "d\x10");
-    EXPECT_EQ(view.Text(5, 10), "\x10\x20");  // the view ends before the width
-    EXPECT_EQ(view.Text(7, 3), "");
-    EXPECT_EQ(view.U16(5), 0x2010);
-    EXPECT_EQ(view.U16(6), 0x0020);
-    EXPECT_EQ(view.U32(100), 0u);
 }
 
 }  // namespace
