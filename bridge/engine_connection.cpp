@@ -54,13 +54,14 @@ void EngineConnection::Reset() {
 bool EngineConnection::Insert(const void* bytes, uint32_t n) { return toEngine_ && vrx::Insert(*toEngine_, bytes, n); }
 
 bool EngineConnection::Insert16(uint16_t value) {
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    uint8_t bytes[2];
+    PutLe16(bytes, 0, value);
     return Insert(bytes, sizeof bytes);
 }
 
 bool EngineConnection::Insert32(uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t bytes[4];
+    PutLe32(bytes, 0, value);
     return Insert(bytes, sizeof bytes);
 }
 
@@ -69,8 +70,9 @@ bool EngineConnection::Extract(void* destination, uint32_t n) {
 }
 
 bool EngineConnection::Extract32(uint32_t& value) {
-    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    // Bytes a short reply does not provide keep those of the value as it was.
+    uint8_t bytes[4];
+    PutLe32(bytes, 0, value);
     const bool complete = Extract(bytes, sizeof bytes);
     value = ByteView(bytes, sizeof bytes).U32(0);
     return complete;

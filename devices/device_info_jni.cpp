@@ -26,6 +26,11 @@ struct CacheState {
 
 using ModeData = std::array<uint8_t, 64>;
 
+constexpr uint8_t kRigidDiskGeometryPage = 0x04;
+// Both ask for the 64 bytes of ModeData; MODE SENSE(6) for the page's current values.
+constexpr CommandBlock kInquiry{scsi::kInquiry, 0x00, 0x00, 0x00, 0x40};
+constexpr CommandBlock kGeometrySense{scsi::kModeSense6, 0x00, kRigidDiskGeometryPage, 0x00, 0x40};
+
 // True when a step's message succeeded; otherwise its trace names the step and the status.
 bool StepSucceeded(JNIEnv* env, jobject self, EngineStatus status, const char* step) {
     if (status == 0) return true;
@@ -34,8 +39,8 @@ bool StepSucceeded(JNIEnv* env, jobject self, EngineStatus status, const char* s
 }
 
 // A SCSI command that returns up to 64 bytes, read into `data` when it succeeds.
-bool ReadFromDevice(JNIEnv* env, jobject self, EngineTag tag, std::initializer_list<uint8_t> commandBlock,
-                    const char* step, ModeData& data) {
+bool ReadFromDevice(JNIEnv* env, jobject self, EngineTag tag, const CommandBlock& commandBlock, const char* step,
+                    ModeData& data) {
     if (!StepSucceeded(env, self, SendPassThru(tag, kDataIn, data.size(), commandBlock), step)) return false;
     eng.Extract(data.data(), data.size());
     return true;
@@ -43,7 +48,7 @@ bool ReadFromDevice(JNIEnv* env, jobject self, EngineTag tag, std::initializer_l
 
 InquiryCapabilities QueryInquiry(JNIEnv* env, jobject self, EngineTag tag) {
     ModeData data{};
-    if (!ReadFromDevice(env, self, tag, {0x12, 0x00, 0x00, 0x00, 0x40}, "DISK INQUIRY", data)) return {};
+    if (!ReadFromDevice(env, self, tag, kInquiry, "DISK INQUIRY", data)) return {};
     return {static_cast<uint8_t>(data[7] & 0x10), static_cast<uint8_t>(data[7] & 0x08),
             static_cast<uint8_t>(data[7] & 0x02)};
 }
@@ -51,7 +56,7 @@ InquiryCapabilities QueryInquiry(JNIEnv* env, jobject self, EngineTag tag) {
 // MODE SENSE(6) of the rigid disk geometry page, current values. False when the engine fails.
 bool QueryGeometry(JNIEnv* env, jobject self, EngineTag tag, DiskGeometry& geometry) {
     ModeData data{};
-    if (!ReadFromDevice(env, self, tag, {0x1A, 0x00, 0x04, 0x00, 0x40}, "DISK_GEOMETRY", data)) return false;
+    if (!ReadFromDevice(env, self, tag, kGeometrySense, "DISK_GEOMETRY", data)) return false;
     geometry = ParseGeometryPage(ByteView(data));
     return true;
 }

@@ -25,6 +25,9 @@ constexpr jlong kFormatPending = -1;
 constexpr jint kSettingsUnreadable = 2;
 constexpr jsize kSmartValues = 8;
 constexpr jsize kCacheSettings = 5;
+// MODE SENSE(6) of the informational exceptions control page (1Ch), changeable values (page control
+// 01b), 255 bytes.
+constexpr CommandBlock kSmartControlSense{scsi::kModeSense6, 0x00, 0x40 | 0x1C, 0x00, 0xFF};
 
 EngineStatus SetDeviceState(jint tag, uint8_t state) {
     eng.Reset();
@@ -52,7 +55,7 @@ JNIEXPORT jlong JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nForm
                                                                                            jint tag) noexcept {
     const NativeCallLock lock;
     // REQUEST SENSE: while the format runs the drive reports a sense key (not ready).
-    const EngineStatus status = SendPassThru(tag, kDataIn, 255, {0x03, 0x00, 0x00, 0x00, 0xFF});
+    const EngineStatus status = SendPassThru(tag, kDataIn, 255, {scsi::kRequestSense, 0x00, 0x00, 0x00, 0xFF});
     if (status != 0) TraceFormat(env, self, "JNI.nFormatProgress(): Get Progress of format failed, error %.4x", status);
     std::array<uint8_t, 255> sense{};
     const uint32_t received = eng.ReplyLength();
@@ -76,13 +79,13 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nE
                                                                                           jint) noexcept {
     const NativeCallLock lock;
     // START STOP UNIT, immediate, load/eject set and start clear.
-    return SendPassThru(tag, kDataOut, 0, {0x1B, 0x01, 0x00, 0x00, 0x02}) == 0;
+    return SendPassThru(tag, kDataOut, 0, {scsi::kStartStopUnit, 0x01, 0x00, 0x00, 0x02}) == 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nTestUnitReady(JNIEnv*, jobject,
                                                                                          jint tag) noexcept {
     const NativeCallLock lock;
-    return static_cast<jint>(SendPassThru(tag, kNoData, 0, {}));
+    return static_cast<jint>(SendPassThru(tag, kNoData, 0, {scsi::kTestUnitReady}));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nDeviceSmartInfo(
@@ -93,7 +96,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nD
         return JNI_FALSE;
     }
     // MODE SENSE(6), changeable values of the informational exceptions control page.
-    if (SendPassThru(tag, kDataIn, 255, {0x1A, 0x00, 0x5C, 0x00, 0xFF}) != 0) return JNI_FALSE;
+    if (SendPassThru(tag, kDataIn, 255, kSmartControlSense) != 0) return JNI_FALSE;
     std::array<uint8_t, 255> data{};
     eng.Extract(data.data(), data.size());
     std::array<jlong, kSmartValues> values{1};

@@ -12,13 +12,17 @@ int32_t CapacityMegabytes(uint32_t lastBlock, uint32_t blockSize) {
 
 DiskGeometry ParseGeometryPage(ByteView modeData) {
     constexpr size_t kModeDataSize = 64;
-    constexpr size_t kPageBytesRead = 22;
-    const size_t page = modeData.U8(3) + 4u;
+    constexpr size_t kBlockDescriptorLength = 3;  // in the mode parameter header
+    constexpr size_t kModeHeaderSize = 4;
+    // The page's fields, big-endian: cylinders (u24), heads (u8), rotation rate (u16).
+    constexpr size_t kCylinders = 2, kHeads = 5, kRotationRate = 20;
+    constexpr size_t kPageBytesRead = kRotationRate + 2;
+    const size_t page = modeData.U8(kBlockDescriptorLength) + kModeHeaderSize;
     if (page + kPageBytesRead > kModeDataSize || page + kPageBytesRead > modeData.size()) return {};
     DiskGeometry geometry;
-    geometry.cylinders = modeData.U8(page + 2) << 16 | modeData.U8(page + 3) << 8 | modeData.U8(page + 4);
-    geometry.heads = modeData.U8(page + 5);
-    geometry.rotationRate = modeData.U8(page + 20) << 8 | modeData.U8(page + 21);
+    geometry.cylinders = modeData.Be24(page + kCylinders);
+    geometry.heads = modeData.U8(page + kHeads);
+    geometry.rotationRate = modeData.Be16(page + kRotationRate);
     return geometry;
 }
 

@@ -30,7 +30,8 @@ EngineStatus SendSafteCommand(jint tag, uint8_t announced, uint32_t sent, uint8_
     parameters[0] = command;
     parameters[1] = static_cast<uint8_t>(first);
     parameters[2] = static_cast<uint8_t>(second);
-    return SendPassThru(static_cast<EngineTag>(tag), {0x3B, 0x01, 0, 0, 0, 0, 0, 0, announced},
+    return SendPassThru(static_cast<EngineTag>(tag),
+                        {scsi::kWriteBuffer, scsi::kBufferModeData, 0, 0, 0, 0, 0, 0, announced},
                         ByteView(parameters.data(), sent));
 }
 
@@ -56,8 +57,9 @@ JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSESId
     // A page shorter than its configuration implies is sent as it is, never past its bytes.
     const uint32_t length = std::min({static_cast<uint32_t>(ses.enclosureStatus.ExpectedLength()),
                                       static_cast<uint32_t>(page.size()), kPassThruDataRoom});
-    SendPassThru(engineTag, {0x1D, 0, 0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)},
-                 ByteView(page.data(), length));
+    CommandBlock command{scsi::kSendDiagnostic};
+    PutBe16(command, 3, static_cast<uint16_t>(length));
+    SendPassThru(engineTag, command, ByteView(page.data(), length));
 }
 
 JNIEXPORT void JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSAFTEIdentifySlot(JNIEnv*, jobject, jint tag,

@@ -105,8 +105,7 @@ bool SetSafteFields(JNIEnv* env, jobject self, FieldSetter& fields, const SafteS
     const ByteView inq(inquiry);
     fields.String("encType", inq.Text(kEnclosureType, kEnclosureTypeWidth));
     fields.String("encTypeVersion", inq.Text(kTypeVersion, kTypeVersionWidth));
-    fields.Long("enclosureID",
-                static_cast<jlong>(static_cast<uint64_t>(inq.U32(kEnclosureId + 4)) << 32 | inq.U32(kEnclosureId)));
+    fields.Long("enclosureID", static_cast<jlong>(inq.U64(kEnclosureId)));
     if (!SetCountedBytes(env, self, fields, "numFans", "fanStatus", s.Count(kFanCount), s.fans, kFanArraysFailed) ||
         !SetCountedBytes(env, self, fields, "numPwrSupplies", "pwrSupplyStatus", s.Count(kPowerSupplyCount),
                          s.powerSupplies, kSupplyArraysFailed) ||

@@ -8,23 +8,22 @@ namespace vrx {
 
 namespace {
 
-constexpr uint8_t kStatusBuffer = 0x01, kUsageBuffer = 0x02, kInsertionBuffer = 0x03, kSlotStatusBuffer = 0x04;
+constexpr uint8_t kConfigurationBuffer = 0x00, kStatusBuffer = 0x01, kUsageBuffer = 0x02, kInsertionBuffer = 0x03,
+                  kSlotStatusBuffer = 0x04;
 constexpr uint32_t kStatusLength = 1024, kInsertionAllocation = 510, kSlotStatusLength = 1024;
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
-}
+// Buffer 02h: the power-on time and the power cycles, big-endian u32 each.
+constexpr size_t kPowerOnTime = 0, kPowerCycles = 4;
 
 EngineStatus Inquire(EngineTag tag) {
-    return SendPassThru(tag, kDataIn, safte::kInquirySize, {0x12, 0x00, 0x00, 0x00, safte::kInquirySize});
+    return SendPassThru(tag, kDataIn, safte::kInquirySize, {scsi::kInquiry, 0x00, 0x00, 0x00, safte::kInquirySize});
 }
 
 // READ BUFFER, mode data, of `buffer` from offset 0; the command's allocation length and the
 // pass-through data length are given apart (they differ for the insertion counts).
 EngineStatus ReadBuffer(EngineTag tag, uint8_t buffer, uint16_t allocation, uint32_t dataLength) {
-    return SendPassThru(tag, kDataIn, dataLength,
-                        {0x3C, 0x01, buffer, 0, 0, 0, 0, static_cast<uint8_t>(allocation >> 8),
-                         static_cast<uint8_t>(allocation), 0, 0, 0});
+    CommandBlock command{scsi::kReadBuffer, scsi::kBufferModeData, buffer};
+    PutBe16(command, 7, allocation);
+    return SendPassThru(tag, kDataIn, dataLength, command);
 }
 
 template <size_t N>
@@ -44,19 +43,16 @@ void ExtractStatus(SafteStatus& s) {
 void ExtractInsertCounts(SafteStatus& s, uint8_t slots) {
     std::array<uint8_t, 2 * safte::kMaxItems> counts{};
     eng.Extract(counts.data(), 2u * slots);
-    for (size_t i = 0; i < slots; ++i)
-        s.insertCounts[i] = static_cast<uint16_t>(counts[2 * i] << 8 | counts[2 * i + 1]);
+    const ByteView bigEndian(counts);
+    for (size_t i = 0; i < slots; ++i) s.insertCounts[i] = bigEndian.Be16(2 * i);
 }
 
 }  // namespace
 
-uint32_t SafteStatus::PowerOnTime() const { return BigEndian32(&usageStats[0]); }
-uint32_t SafteStatus::PowerCycles() const { return BigEndian32(&usageStats[4]); }
+uint32_t SafteStatus::PowerOnTime() const { return ByteView(usageStats).Be32(kPowerOnTime); }
+uint32_t SafteStatus::PowerCycles() const { return ByteView(usageStats).Be32(kPowerCycles); }
 
-uint32_t SafteStatus::SlotState(size_t slot) const {
-    const auto& b = slotStates[slot];
-    return static_cast<uint32_t>(b[0]) | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
+uint32_t SafteStatus::SlotState(size_t slot) const { return ByteView(slotStates[slot]).U32(0); }
 
 bool SafteQuery(SafteStatus& status, SafteInquiry& inquiry, EngineTag tag) {
     status = SafteStatus{};
@@ -64,7 +60,7 @@ bool SafteQuery(SafteStatus& status, SafteInquiry& inquiry, EngineTag tag) {
     if (Inquire(tag) != 0) return false;
     eng.Extract(inquiry.data(), safte::kInquirySize);
 
-    if (ReadBuffer(tag, 0x00, safte::kConfigurationSize, safte::kConfigurationSize) != 0) return false;
+    if (ReadBuffer(tag, kConfigurationBuffer, safte::kConfigurationSize, safte::kConfigurationSize) != 0) return false;
     eng.Extract(status.configuration.data(), safte::kConfigurationSize);
     const uint8_t slots = status.Count(safte::kSlotCount);
 

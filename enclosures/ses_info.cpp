@@ -36,12 +36,17 @@ constexpr uint32_t kPageWaitMs = 50;
 constexpr uint16_t kStatusPageHead = 8;
 constexpr uint16_t kElementSize = 4;
 
-uint32_t PageSize(uint8_t lengthHigh, uint8_t lengthLow) { return (lengthHigh * 256u + lengthLow) + kSesPageHead; }
+constexpr size_t kPageLength = 2;         // u16, big-endian: the bytes after the page's head
+constexpr size_t kGeneration = 4;         // u32, big-endian
+constexpr uint8_t kPageCodeValid = 0x01;  // PCV, in byte 1 of RECEIVE DIAGNOSTIC RESULTS
+
+uint32_t PageSize(ByteView head) { return head.Be16(kPageLength) + kSesPageHead; }
 
 // RECEIVE DIAGNOSTIC RESULTS of page `pageCode` with an allocation length of `length`.
 EngineStatus AskForPage(EngineTag tag, uint8_t pageCode, uint32_t length) {
-    return SendPassThru(tag, kDataIn, length,
-                        {0x1C, 0x01, pageCode, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+    CommandBlock command{scsi::kReceiveDiagnosticResults, kPageCodeValid, pageCode};
+    PutBe16(command, 3, static_cast<uint16_t>(length));
+    return SendPassThru(tag, kDataIn, length, command);
 }
 
 // Reports a failed check; true when it failed.
@@ -88,7 +93,7 @@ EngineStatus SesPage::Fetch(EngineTag tag, uint8_t pageCode, const SesFetchCodes
     std::array<uint8_t, kSesPageHead> head{};
     eng.Extract(head.data(), kSesPageHead);
     Check(head[0] != pageCode, codes.headPageCode);
-    const uint32_t size = PageSize(head[2], head[3]);
+    const uint32_t size = PageSize(ByteView(head));
     if (expectedLength >= 0) Check(size != static_cast<uint32_t>(expectedLength), codes.expectedLength);
 
     // A reply never holds more than the room, so the page is asked for at most that much.
@@ -97,16 +102,13 @@ EngineStatus SesPage::Fetch(EngineTag tag, uint8_t pageCode, const SesFetchCodes
     if (const EngineStatus status = AskForPage(tag, pageCode, taken); status != 0) return status;
     eng.Extract(buffer_.data(), taken);
     Check(buffer_[0] != pageCode, codes.pageCode);
-    Check(size != PageSize(buffer_[2], buffer_[3]), codes.lengthChanged);
+    Check(size != PageSize(ByteView(buffer_)), codes.lengthChanged);
     held_ = taken;
     reportedSize_ = size;
     return 0;
 }
 
-uint32_t SesPage::GenerationBytes() const {
-    const ByteView b = bytes();
-    return static_cast<uint32_t>(b.U8(4)) << 24 | b.U8(5) << 16 | b.U8(6) << 8 | b.U8(7);
-}
+uint32_t SesPage::GenerationBytes() const { return bytes().Be32(kGeneration); }
 
 // ---- configuration page
 
@@ -129,7 +131,7 @@ uint32_t SesConfigPage::Generation() const {
 
 uint64_t SesConfigPage::LogicalId() const {
     Check(!HasData(), 162);
-    return static_cast<uint64_t>(bytes().U32(16)) << 32 | bytes().U32(12);
+    return bytes().U64(12);
 }
 
 bool SesConfigPage::CopyField(size_t offset, size_t width, int code, char* out, size_t size) const {

@@ -31,8 +31,8 @@ struct LogBuffers {
 
 EngineStatus ReadPage(LogBuffers& buffers, EngineTag tag, uint32_t cursor) {
     Reset(*buffers.request);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(cursor), static_cast<uint8_t>(cursor >> 8),
-                              static_cast<uint8_t>(cursor >> 16), static_cast<uint8_t>(cursor >> 24)};
+    uint8_t bytes[4];
+    PutLe32(bytes, 0, cursor);
     Insert(*buffers.request, bytes, sizeof bytes);
     return eng.SendWithBuffers(MSG_READ_LOG, tag, buffers.reply.get(), buffers.request.get());
 }

@@ -246,8 +246,8 @@ TEST_F(ConnectionTest, PassThruRequestsCarryDirectionLengthPaddedCommandAndData)
     EXPECT_EQ(SendPassThru(0x102, kDataIn, 64, {0x12, 0x00, 0x00, 0x00, 0x40}), 0u);
     const std::array<uint8_t, 3> data = {0xA1, 0xA2, 0xA3};
     EXPECT_EQ(SendPassThru(0x103, {0x1D, 0x10, 0x00, 0x00, 0x03}, ByteView(data)), 0u);
-    // A command block longer than 12 bytes is cut.
-    EXPECT_EQ(SendPassThru(0x104, kNoData, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), 0u);
+    // A command block holds 12 bytes (a longer one does not compile); all 12 travel.
+    EXPECT_EQ(SendPassThru(0x104, kNoData, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 0u);
     ASSERT_EQ(calls.size(), 3u);
     for (const Call& call : calls) EXPECT_EQ(call.message, uint32_t{MSG_SCSI_PASS_THRU});
     EXPECT_EQ(calls[0].tag, 0x102u);
