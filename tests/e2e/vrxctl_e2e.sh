@@ -98,7 +98,7 @@ answer-only)
   expect_json '. == {tag: 257, capacityMB: 2048}'
   run --verbose capacity 257
   expect_stdout $'2.0 GB (2048 MB)\n'
-  expect_line "$err" '^Engine Ver: 3\.7A - 6/14/2024$'
+  expect_line "$err" '^vrxctl: Engine Ver: 3\.7A - 6/14/2024$'
   ;;
 format)
   run --json format 258 --yes --no-wait
@@ -252,10 +252,10 @@ com.velmora.plovo.vrxpm.enjin.IoStats: ok
 trace)
   run --trace capacity 257
   expect_status 0
-  expect_line "$err" '^trace: Engine version is valid$'
-  expect_line "$err" '^trace: Device capacity: 2048$'
+  expect_line "$err" '^vrxctl: trace: Engine version is valid$'
+  expect_line "$err" '^vrxctl: trace: Device capacity: 2048$'
   run capacity 257
-  expect_no_line "$err" '^trace:'
+  expect_no_line "$err" 'trace:'
   ;;
 usage)
   # A usage error: one line naming the fault, then the command's own usage line.
@@ -318,7 +318,7 @@ no-engine)
   printf 'REGEDIT4\n\n[%s]\n"Path"="%s"\n' "$key" "$work/engine" >"$work/app.reg"
   VRX_REGISTRY_FILE=$work/app.reg run status
   expect_status 3
-  expect_stderr $'Cannot find a valid Engine signature\n'"$lead $work/app.reg (VRX_REGISTRY_FILE) led to $work/engine/vrxeng32.dll, which does not exist"$'\n'
+  expect_stderr "$lead $work/app.reg (VRX_REGISTRY_FILE) led to $work/engine/vrxeng32.dll, which does not exist (Cannot find a valid Engine signature)"$'\n'
   expect_stdout ''
   ;;
 *)

@@ -51,10 +51,15 @@ final class SessionBridge extends MarloDataProc {
         }
     }
 
-    /** Hands a text to the listener; an exception it throws must not reach the bridge. */
-    private void tell(String text) {
+    /** One call of the listener. */
+    private interface Telling {
+        void to(TraceListener listener);
+    }
+
+    /** Calls the listener; an exception it throws must not reach the bridge. */
+    private void tell(Telling telling) {
         try {
-            listener.trace(text);
+            telling.to(listener);
         } catch (RuntimeException e) {
             if (listenerFailure == null) {
                 listenerFailure = e;
@@ -70,7 +75,7 @@ final class SessionBridge extends MarloDataProc {
     @Override
     public void jniTrace(String text) {
         traces.add(text);
-        tell(text);
+        tell(l -> l.trace(text));
     }
 
     @Override
@@ -78,12 +83,14 @@ final class SessionBridge extends MarloDataProc {
         if (failure) {
             startupFailures.add(text);
         }
-        tell(text);
+        tell(l -> l.startupLine(text, failure));
     }
 
     @Override
     public void jniVersionMismatch(String engineVersion) {
-        startupFailures.add("engine version " + engineVersion + " is not accepted by this bridge");
+        String text = "engine version " + engineVersion + " is not accepted by this bridge";
+        startupFailures.add(text);
+        tell(l -> l.startupLine(text, true));
     }
 
     @Override

@@ -21,4 +21,15 @@ public interface TraceListener {
      * @param text the text, without a line end
      */
     void trace(String text);
+
+    /**
+     * One start-up or connection line of the bridge (nInit, nConnect), or its refusal of the
+     * engine's version. Unless overridden it goes to {@link #trace(String)}.
+     *
+     * @param text the text, without a line end
+     * @param failure true when the line reports why the engine could not be started or connected
+     */
+    default void startupLine(String text, boolean failure) {
+        trace(text);
+    }
 }

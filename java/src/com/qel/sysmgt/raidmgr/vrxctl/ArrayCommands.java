@@ -146,7 +146,7 @@ final class ArrayCommands {
             params[7 + i] = Integer.toUnsignedLong(disks.get(i));
         }
         MarloDataProc bridge = call.bridge();
-        int mark = call.context().session().traceMark();
+        int mark = call.context().connection().traceMark();
         String[] names = {name};
         long[] result = switch (level) {
             case 10 -> bridge.nCreateRaid10(params, names);
@@ -188,7 +188,7 @@ final class ArrayCommands {
     /** The new array's tag, or the failure: the bridge's refusal or the engine status. */
     private static int created(Call call, long[] result, int mark) throws CommandFailure {
         if (result == null) {
-            List<String> traces = call.context().session().tracesSince(mark);
+            List<String> traces = call.context().connection().tracesSince(mark);
             String reason = traces.isEmpty() ? "" : " (" + traces.get(traces.size() - 1) + ")";
             throw CommandFailure.operation("the bridge refused the request" + reason);
         }

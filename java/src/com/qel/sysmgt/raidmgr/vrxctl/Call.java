@@ -1,5 +1,7 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.Session;
+import com.qel.sysmgt.raidmgr.api.StartupException;
 import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.io.BufferedReader;
@@ -17,16 +19,18 @@ import java.util.function.Supplier;
  */
 final class Call extends Arguments {
     /** The most tags one list reply of the engine holds. */
-    static final int LIST_LIMIT = 170;
+    static final int LIST_LIMIT = Session.MOST_LISTED;
+    /** The trace the bridge sends when a list reply holds no tag. */
+    static final String NO_TAGS_TRACE = "JNI.putTagsIntoList(): No tags found by vrxenjin.";
 
     /**
      * What every call of one vrxctl process shares; where places messages ("line 3: " in a shell
      * script, else empty).
      */
-    record Context(Session session, PrintStream out, PrintStream err, BufferedReader in, Terminal terminal,
+    record Context(Connection connection, PrintStream out, PrintStream err, BufferedReader in, Terminal terminal,
             String where) {
         Context at(String place) {
-            return new Context(session, out, err, in, terminal, place);
+            return new Context(connection, out, err, in, terminal, place);
         }
     }
 
@@ -59,8 +63,18 @@ final class Call extends Arguments {
         this.shown = shown;
     }
 
+    /** The engine session of the typed API: started and connected on the first call. */
+    Session session() throws CommandFailure, StartupException {
+        return context.connection().session();
+    }
+
+    /** The natives, for the commands not yet on the typed API. */
     MarloDataProc bridge() throws CommandFailure {
-        return context.session().connected();
+        try {
+            return context.connection().natives();
+        } catch (StartupException e) {
+            throw CommandFailure.of(e);
+        }
     }
 
     Context context() {
@@ -95,12 +109,21 @@ final class Call extends Arguments {
 
     /** A note on stderr: what a long command is doing. */
     void note(String text) {
-        context.err().println("vrxctl: " + context.where() + text);
+        context.err().println(Vrxctl.PREFIX + context.where() + text);
     }
 
     /** A warning on stderr that does not change the exit status. */
     void warn(String text) {
-        context.err().println("vrxctl: " + context.where() + "warning: " + text);
+        context.err().println(Vrxctl.PREFIX + context.where() + "warning: " + text);
+    }
+
+    /** The list, with a warning when it holds as many entries as one engine reply can: it may be cut. */
+    <T> List<T> warnIfCut(List<T> list, String what) {
+        if (list.size() >= Session.MOST_LISTED) {
+            warn("the engine answers at most " + Session.MOST_LISTED + " tags in one list: the list of " + what
+                    + " may be cut short");
+        }
+        return list;
     }
 
     // Destructive commands.
@@ -186,10 +209,10 @@ final class Call extends Arguments {
      */
     int[] list(ListMethod method, String what) throws CommandFailure {
         MarloDataProc bridge = bridge();
-        int mark = context.session().traceMark();
+        int mark = context.connection().traceMark();
         bridge.list = null;
         if (!method.call(bridge)) {
-            if (context.session().tracesSince(mark).contains(Session.NO_TAGS_TRACE)) {
+            if (context.connection().tracesSince(mark).contains(NO_TAGS_TRACE)) {
                 return new int[0];
             }
             throw CommandFailure.operation("cannot list " + what);

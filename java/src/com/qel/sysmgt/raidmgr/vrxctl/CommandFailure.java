@@ -1,5 +1,9 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.NotFoundException;
+import com.qel.sysmgt.raidmgr.api.StartupException;
+import com.qel.sysmgt.raidmgr.api.VrxException;
+
 /** Ends a command with a message on stderr and one of vrxctl's exit codes. */
 final class CommandFailure extends Exception {
     static final int USAGE = 1;
@@ -18,7 +22,7 @@ final class CommandFailure extends Exception {
               3  the engine cannot be started
               4  the engine refuses the connection
               5  the operation failed: the engine refused it or the device is not ready
-              6  not found: no object has the tag given
+              6  not found: no object has the tag given, or one of another kind
             """;
 
     private static final long serialVersionUID = 1L;
@@ -52,5 +56,23 @@ final class CommandFailure extends Exception {
 
     static CommandFailure notFound(String message) {
         return new CommandFailure(NOT_FOUND, message);
+    }
+
+    /**
+     * A failure of the typed API with the exit code of its kind: not found (a tag of no object, or
+     * of another kind of object), the start-up steps, and every other refusal or engine failure.
+     */
+    static CommandFailure of(VrxException failure) {
+        int code = OPERATION;
+        if (failure instanceof NotFoundException) {
+            code = NOT_FOUND;
+        } else if (failure instanceof StartupException startup) {
+            code = switch (startup.reason()) {
+                case BRIDGE_NOT_LOADED -> BRIDGE;
+                case ENGINE_NOT_STARTED -> ENGINE;
+                case CONNECTION_REFUSED -> CONNECT;
+            };
+        }
+        return new CommandFailure(code, failure.getMessage(), false);
     }
 }

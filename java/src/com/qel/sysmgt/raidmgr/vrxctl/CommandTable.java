@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.VrxException;
 import java.util.Collection;
 import java.util.LinkedHashMap;
 import java.util.Map;
@@ -7,9 +8,12 @@ import java.util.Map;
 /** The commands of vrxctl by name, in the order they were added (the order of the help text). */
 final class CommandTable {
 
-    /** What a command does, given its bound arguments and the connected bridge. */
+    /**
+     * What a command does, given its bound arguments and the engine session. A failure of the typed
+     * API ends the command with the exit code of its kind (CommandFailure.of).
+     */
     interface Handler {
-        void run(Call call) throws CommandFailure, InterruptedException;
+        void run(Call call) throws CommandFailure, VrxException, InterruptedException;
     }
 
     /**

@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.VrxException;
 import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.util.ArrayList;
@@ -92,7 +93,7 @@ final class DeviceCommands {
         };
     }
 
-    private static void fail(Call call) throws CommandFailure, InterruptedException {
+    private static void fail(Call call) throws CommandFailure, VrxException, InterruptedException {
         call.confirm("force " + Tags.text(call.tag("TAG")) + " to the failed state?");
         operation(MarloDataProc::nFailDrive, "cannot fail", "failed").run(call);
     }
@@ -167,9 +168,9 @@ final class DeviceCommands {
      */
     private static boolean formatComplete(Call call, int tag) throws CommandFailure {
         MarloDataProc bridge = call.bridge();
-        int mark = call.context().session().traceMark();
+        int mark = call.context().connection().traceMark();
         boolean complete = bridge.nFormatProgress(tag) == FORMAT_COMPLETE;
-        for (String trace : call.context().session().tracesSince(mark)) {
+        for (String trace : call.context().connection().tracesSince(mark)) {
             if (trace.startsWith(FORMAT_QUERY_FAILED)) {
                 throw call.failure(tag, "cannot read the format progress of " + Tags.text(tag) + " (" + trace + ")");
             }

@@ -30,7 +30,7 @@ final class SessionCommands {
 
     private static void version(Call call) throws CommandFailure {
         SysInfo info = sysInfo(call);
-        String bridge = call.context().session().bridgeLibrary();
+        String bridge = call.context().connection().bridgeLibrary();
         Json.Obj document = Json.object().put("vrxctl", Vrxctl.version()).put("bridge", Vrxctl.version())
                 .put("bridgeLibrary", bridge).put("engine", info.engineVersion).put("driver", info.driverVersion);
         call.answer(document, Table.fields().field("vrxctl", Vrxctl.version())

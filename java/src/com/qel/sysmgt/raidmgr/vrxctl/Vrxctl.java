@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.VrxException;
 import java.io.BufferedReader;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
@@ -14,6 +15,8 @@ import java.util.List;
  */
 public final class Vrxctl {
     static final String VERSION_PROPERTY = "vrxctl.version";
+    /** What starts every line vrxctl itself writes to stderr. */
+    static final String PREFIX = "vrxctl: ";
 
     /** The options every command takes, wherever they stand. */
     private static final class Globals {
@@ -34,10 +37,10 @@ public final class Vrxctl {
 
     public static void main(String[] args) {
         BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
-        Session session = new Session(System.err);
+        Connection connection = new Connection(System.err);
         int status;
-        try (session) {
-            status = new Vrxctl(new Call.Context(session, System.out, System.err, in, Terminal.fromLauncher(), ""))
+        try (connection) {
+            status = new Vrxctl(new Call.Context(connection, System.out, System.err, in, Terminal.fromLauncher(), ""))
                     .run(List.of(args));
         }
         System.out.flush();
@@ -58,22 +61,30 @@ public final class Vrxctl {
             commandName = rest.isEmpty() ? null : rest.get(0);
             return dispatch(globals, rest);
         } catch (CommandFailure failure) {
-            err.println("vrxctl: " + context.where() + failure.getMessage());
-            if (failure.showsUsage) {
-                err.println("usage: " + usageLine(commandName));
-            }
-            return failure.exitCode;
+            return report(failure, commandName);
+        } catch (VrxException failure) {
+            return report(CommandFailure.of(failure), commandName);
         } catch (UnsatisfiedLinkError missing) {
-            err.println("vrxctl: " + context.where() + "the bridge lacks a native method: " + missing.getMessage());
+            err.println(PREFIX + context.where() + "the bridge lacks a native method: " + missing.getMessage());
             return CommandFailure.BRIDGE;
         } catch (InterruptedException interrupted) {
-            err.println("vrxctl: interrupted");
+            err.println(PREFIX + "interrupted");
             Thread.currentThread().interrupt();
             return CommandFailure.OPERATION;
         }
     }
 
-    private int dispatch(Globals globals, List<String> rest) throws CommandFailure, InterruptedException {
+    /** The failure's message on stderr (with the command's usage line after a usage error); its exit code. */
+    private int report(CommandFailure failure, String commandName) {
+        PrintStream err = context.err();
+        err.println(PREFIX + context.where() + failure.getMessage());
+        if (failure.showsUsage) {
+            err.println("usage: " + usageLine(commandName));
+        }
+        return failure.exitCode;
+    }
+
+    private int dispatch(Globals globals, List<String> rest) throws CommandFailure, VrxException, InterruptedException {
         if (globals.version) {
             rest.clear();
             rest.add("version");
@@ -96,9 +107,9 @@ public final class Vrxctl {
             return 0;
         }
         Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
-        context.session().show(globals.trace, globals.verbose);
+        context.connection().show(globals.trace, globals.verbose);
         if (command.needsEngine()) {
-            call.bridge();
+            call.session();
         }
         command.handler().run(call);
         return 0;
@@ -135,7 +146,7 @@ public final class Vrxctl {
             }
         }
         if (globals.bridge != null) {
-            context.session().useBridge(globals.bridge);
+            context.connection().useBridge(globals.bridge);
         }
         return globals;
     }
