@@ -1,6 +1,7 @@
 package com.qel.sysmgt.raidmgr.api;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -31,6 +32,37 @@ class SessionTest extends SimulatorTest {
         session = Session.open(traces::add);
         assertTrue(traces.contains("Engine version is valid"), traces.toString());
         assertEquals(257, session.devices().get(257).tag());
+    }
+
+    @Test
+    void startUpLinesReachTheListenerApartFromTheTracesAndFailuresAreMarked() throws VrxException {
+        List<String> traces = new ArrayList<>();
+        List<String> startup = new ArrayList<>();
+        TraceListener listener = new TraceListener() {
+            @Override
+            public void trace(String text) {
+                traces.add(text);
+            }
+
+            @Override
+            public void startupLine(String text, boolean failure) {
+                startup.add((failure ? "failure: " : "") + text);
+            }
+        };
+        session.close();
+        session = Session.open(listener);
+        assertTrue(startup.contains("Engine Ver: 3.7A - 6/14/2024"), startup.toString());
+        assertFalse(traces.contains("Engine Ver: 3.7A - 6/14/2024"), traces.toString());
+        assertTrue(traces.contains("Engine version is valid"), traces.toString());
+
+        session.close();
+        SimulatedEngine.loadScenario("{}");
+        startup.clear();
+        assertThrows(StartupException.class, () -> Session.open(listener));
+        assertTrue(startup.stream().anyMatch(line -> line.startsWith("failure: Cannot connect to Engine")),
+                startup.toString());
+        SimulatedEngine.reset();
+        session = Session.open();
     }
 
     @Test
