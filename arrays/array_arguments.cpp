@@ -8,9 +8,7 @@ namespace vrx {
 
 bool ReadLongs(JNIEnv* env, jobject self, jlongArray array, jsize first, std::span<jlong> out,
                const char* copyFailure) {
-    if (out.empty()) return true;
-    env->GetLongArrayRegion(array, first, static_cast<jsize>(out.size()), out.data());
-    if (!ExceptionPending(env)) return true;
+    if (ReadElements(env, array, first, out)) return true;
     DescribeAndClearException(env);
     Trace(env, self, copyFailure);
     return false;
@@ -27,19 +25,9 @@ void RefuseNullArgument(JNIEnv* env, jobject self, const char* method, const cha
 
 jlongArray NewLongArrayOf(JNIEnv* env, jobject self, std::span<const jlong> values, const char* noArray,
                           const char* regionFailure) {
-    const auto length = static_cast<jsize>(values.size());
-    jlongArray result = env->NewLongArray(length);
-    if (result == nullptr) {
-        Trace(env, self, noArray);
-        return nullptr;
-    }
-    env->SetLongArrayRegion(result, 0, length, values.data());
-    if (ExceptionPending(env)) {
-        Trace(env, self, regionFailure);
-        env->DeleteLocalRef(result);
-        return nullptr;
-    }
-    return result;
+    NewArray<jlong> made = NewArrayOf(env, values);
+    if (!made) Trace(env, self, made.failedStep == ArrayStep::Make ? noArray : regionFailure);
+    return made.array.release();
 }
 
 std::optional<EngineTag> ExtractNewTag() {

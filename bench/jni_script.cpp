@@ -27,6 +27,7 @@ struct Recorder {
     std::unordered_map<jfieldID, int> fields;
     std::unordered_map<jmethodID, int> methods;
     std::unordered_map<const char*, int> chars;
+    std::vector<int> frames;  // the PushLocalFrame steps of the frames still open
     size_t (*engineCalls)() = nullptr;
 
     bool Recording() const { return active && pthread_equal(pthread_self(), thread); }
@@ -330,6 +331,31 @@ void JNICALL DeleteLocalRef(JNIEnv* env, jobject object) {
     recorder.original->DeleteLocalRef(env, object);
 }
 
+jint JNICALL PushLocalFrame(JNIEnv* env, jint capacity) {
+    const jint result = recorder.original->PushLocalFrame(env, capacity);
+    if (recorder.Recording()) {
+        JniStep step = Step(JniOp::PushLocalFrame);
+        step.scalar.i = capacity;
+        recorder.frames.push_back(recorder.Add(std::move(step)));
+    }
+    return result;
+}
+
+// The references made inside the frame are gone with it; the one it hands out is made here.
+jobject JNICALL PopLocalFrame(JNIEnv* env, jobject result) {
+    JniStep step = Step(JniOp::PopLocalFrame);
+    if (recorder.Recording()) step.object = recorder.RefOf(env, result);
+    const jobject kept = recorder.original->PopLocalFrame(env, result);
+    if (recorder.Recording()) {
+        if (recorder.frames.empty()) Fail("PopLocalFrame without a PushLocalFrame");
+        const int pushed = recorder.frames.back();
+        recorder.frames.pop_back();
+        std::erase_if(recorder.refs, [pushed](const auto& made) { return made.second > pushed; });
+        recorder.Add(std::move(step), kept);
+    }
+    return kept;
+}
+
 jboolean JNICALL ExceptionCheck(JNIEnv* env) {
     if (recorder.Recording()) recorder.Add(Step(JniOp::ExceptionCheck));
     return recorder.original->ExceptionCheck(env);
@@ -377,6 +403,8 @@ JNINativeInterface_ Wrapped(const JNINativeInterface_& table) {
     w.GetStringUTFChars = GetStringUTFChars;
     w.ReleaseStringUTFChars = ReleaseStringUTFChars;
     w.DeleteLocalRef = DeleteLocalRef;
+    w.PushLocalFrame = PushLocalFrame;
+    w.PopLocalFrame = PopLocalFrame;
     w.ExceptionCheck = ExceptionCheck;
     w.ExceptionOccurred = ExceptionOccurred;
     return w;
@@ -421,6 +449,8 @@ const char* JniOpName(JniOp op) {
                                              "ReleaseStringUTFChars",
                                              "CallVoidMethod",
                                              "DeleteLocalRef",
+                                             "PushLocalFrame",
+                                             "PopLocalFrame",
                                              "ExceptionCheck",
                                              "ExceptionOccurred"};
     return kNames[static_cast<int>(op)];
@@ -444,6 +474,7 @@ JniScript JniScript::Record(JavaVM* vm, jobject self, jobject first, jobject sec
     recorder.fields.clear();
     recorder.methods.clear();
     recorder.chars.clear();
+    recorder.frames.clear();
     if (jvmti->SetJNIFunctionTable(&recorder.wrapped) != JVMTI_ERROR_NONE) Fail("cannot wrap the JNI functions");
     recorder.active = true;
     call();
@@ -484,8 +515,15 @@ void JniScript::KeepArgument(jvalue value, int ref) {
 
 int JniScript::LastKeptArray() const {
     std::vector<bool> deleted(steps_.size(), false);
-    for (const JniStep& step : steps_) {
+    std::vector<size_t> frames;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const JniStep& step = steps_[i];
         if (step.op == JniOp::DeleteLocalRef && step.object >= 0) deleted[static_cast<size_t>(step.object)] = true;
+        if (step.op == JniOp::PushLocalFrame) frames.push_back(i);
+        if (step.op == JniOp::PopLocalFrame && !frames.empty()) {
+            std::fill(deleted.begin() + static_cast<std::ptrdiff_t>(frames.back()), deleted.begin() + i, true);
+            frames.pop_back();
+        }
     }
     for (size_t i = steps_.size(); i-- > 0;) {
         if (steps_[i].op == JniOp::NewArray && !deleted[i]) return static_cast<int>(i);
@@ -581,6 +619,8 @@ jobject JniScript::Replay(JNIEnv* env, jobject self, jobject first, jobject seco
                 env->ReleaseStringUTFChars(static_cast<jstring>(object), chars_[s.id]);
                 break;
             case JniOp::DeleteLocalRef: env->DeleteLocalRef(object); break;
+            case JniOp::PushLocalFrame: env->PushLocalFrame(s.scalar.i); break;
+            case JniOp::PopLocalFrame: objects_[i] = env->PopLocalFrame(object); break;
             case JniOp::ExceptionCheck: env->ExceptionCheck(); break;
             case JniOp::ExceptionOccurred: objects_[i] = env->ExceptionOccurred(); break;
         }

@@ -37,6 +37,8 @@ enum class JniOp : uint8_t {
     ReleaseStringUTFChars,
     CallVoidMethod,
     DeleteLocalRef,
+    PushLocalFrame,
+    PopLocalFrame,
     ExceptionCheck,
     ExceptionOccurred,
 };

@@ -51,6 +51,8 @@ void ThrowNullArgument(JNIEnv* env, const char* argument) {
     if (npe) env->ThrowNew(npe.get(), argument);
 }
 
+ScopedLocalRef<jclass> FindProcClass(JNIEnv* env) { return {env, env->FindClass(kMarloDataProcClass)}; }
+
 InfoClass FindConstructibleClass(JNIEnv* env, const char* className) {
     InfoClass info{{env, env->FindClass(className)}};
     if (info.cls) info.constructor = env->GetMethodID(info.cls.get(), "<init>", "()V");
@@ -58,7 +60,7 @@ InfoClass FindConstructibleClass(JNIEnv* env, const char* className) {
 }
 
 NewInfo MakeInfoObject(JNIEnv* env, const char* className) {
-    NewInfo info{{env, env->FindClass(kMarloDataProcClass)}, {env, nullptr}, {env, nullptr}};
+    NewInfo info{FindProcClass(env), {env, nullptr}, {env, nullptr}};
     if (!info.procClass) return info;
     InfoClass infoClass = FindConstructibleClass(env, className);
     if (infoClass) info.object = infoClass.New(env);

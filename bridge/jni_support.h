@@ -1,10 +1,14 @@
-// Small owners and helpers for the JNI calls every native method makes: local references, UTF
-// chars, exception tests, engine texts as Java strings, and field setters by name and signature.
+// Small owners and helpers for the JNI calls every native method makes: local references and
+// frames, UTF chars, exception tests, engine texts as Java strings, primitive arrays read and made
+// in bounded region copies, callback lookups, and field setters by name and signature.
 #pragma once
 
 #include <jni.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -52,10 +56,31 @@ public:
 
     T get() const { return ref_; }
     explicit operator bool() const { return ref_ != nullptr; }
+    // Hands the reference on (to the Java caller, as a native's result); nothing is deleted.
+    T release() { return std::exchange(ref_, nullptr); }
 
 private:
     JNIEnv* env_;
     T ref_;
+};
+
+// A local reference frame for a scope: every local reference made inside it is deleted when the
+// scope ends, so a loop that makes Java objects holds only one round's. False (OutOfMemoryError
+// pending) when the frame cannot be had.
+class ScopedLocalFrame {
+public:
+    ScopedLocalFrame(JNIEnv* env, jint capacity) : env_(env), pushed_(env->PushLocalFrame(capacity) == 0) {}
+    ~ScopedLocalFrame() {
+        if (pushed_) env_->PopLocalFrame(nullptr);
+    }
+    ScopedLocalFrame(const ScopedLocalFrame&) = delete;
+    ScopedLocalFrame& operator=(const ScopedLocalFrame&) = delete;
+
+    explicit operator bool() const { return pushed_; }
+
+private:
+    JNIEnv* env_;
+    bool pushed_;
 };
 
 // The modified UTF-8 chars of a Java string, held for a scope. Null (with an exception pending)
@@ -110,6 +135,149 @@ jstring NewBridgeString(JNIEnv* env, const char* text);
 
 // Throws a NullPointerException naming the argument.
 void ThrowNullArgument(JNIEnv* env, const char* argument);
+
+// ---- primitive arrays, read and written in region copies bounded by the Java array
+
+// The JNI calls of each element type.
+template <typename T>
+struct PrimitiveArrayCalls;
+template <typename T, typename A, A (JNIEnv::*NewCall)(jsize), void (JNIEnv::*GetCall)(A, jsize, jsize, T*),
+          void (JNIEnv::*SetCall)(A, jsize, jsize, const T*)>
+struct ArrayCallsOf {
+    using Array = A;
+    static constexpr auto New = NewCall;
+    static constexpr auto Get = GetCall;
+    static constexpr auto Set = SetCall;
+};
+template <>
+struct PrimitiveArrayCalls<jbyte>
+    : ArrayCallsOf<jbyte, jbyteArray, &JNIEnv::NewByteArray, &JNIEnv::GetByteArrayRegion, &JNIEnv::SetByteArrayRegion> {
+};
+template <>
+struct PrimitiveArrayCalls<jshort> : ArrayCallsOf<jshort, jshortArray, &JNIEnv::NewShortArray,
+                                                  &JNIEnv::GetShortArrayRegion, &JNIEnv::SetShortArrayRegion> {};
+template <>
+struct PrimitiveArrayCalls<jint>
+    : ArrayCallsOf<jint, jintArray, &JNIEnv::NewIntArray, &JNIEnv::GetIntArrayRegion, &JNIEnv::SetIntArrayRegion> {};
+template <>
+struct PrimitiveArrayCalls<jlong>
+    : ArrayCallsOf<jlong, jlongArray, &JNIEnv::NewLongArray, &JNIEnv::GetLongArrayRegion, &JNIEnv::SetLongArrayRegion> {
+};
+
+// jbyteArray for jbyte, and so on.
+template <typename T>
+using PrimitiveArray = typename PrimitiveArrayCalls<T>::Array;
+
+// Elements first .. first + out.size() - 1 of `array` into `out`; false, with the exception
+// pending (ArrayIndexOutOfBoundsException when the array does not hold them all), when they
+// cannot be copied.
+template <typename T>
+bool ReadElements(JNIEnv* env, PrimitiveArray<T> array, jsize first, std::span<T> out) {
+    if (out.empty()) return true;
+    (env->*PrimitiveArrayCalls<T>::Get)(array, first, static_cast<jsize>(out.size()), out.data());
+    return !ExceptionPending(env);
+}
+
+// `values` into `array` from element `first` on; false, with the exception pending, when they
+// cannot be copied.
+template <typename T>
+bool WriteElements(JNIEnv* env, PrimitiveArray<T> array, jsize first, std::span<const T> values) {
+    if (values.empty()) return true;
+    (env->*PrimitiveArrayCalls<T>::Set)(array, first, static_cast<jsize>(values.size()), values.data());
+    return !ExceptionPending(env);
+}
+
+// A new array of `length` zero elements; null (OutOfMemoryError pending) when it cannot be made.
+template <typename T>
+ScopedLocalRef<PrimitiveArray<T>> NewPrimitiveArray(JNIEnv* env, jsize length) {
+    return {env, (env->*PrimitiveArrayCalls<T>::New)(length)};
+}
+
+// A new array holding `values`: made, then filled in one region copy. When a step fails no array
+// is kept and its exception is pending; `failedStep` tells which, for the callers that trace each.
+enum class ArrayStep { None, Make, Fill };
+template <typename T>
+struct NewArray {
+    ScopedLocalRef<PrimitiveArray<T>> array;
+    ArrayStep failedStep = ArrayStep::None;
+
+    explicit operator bool() const { return failedStep == ArrayStep::None; }
+};
+template <typename T>
+NewArray<T> NewArrayOf(JNIEnv* env, std::span<const T> values) {
+    NewArray<T> made{NewPrimitiveArray<T>(env, static_cast<jsize>(values.size()))};
+    if (!made.array) {
+        made.failedStep = ArrayStep::Make;
+    } else if (!WriteElements<T>(env, made.array.get(), 0, values)) {
+        made.array = {env, nullptr};
+        made.failedStep = ArrayStep::Fill;
+    }
+    return made;
+}
+
+// Fills an array front to back through a small buffer, one region copy per kChunk elements, for
+// arrays too long to gather on the stack. After a failed copy (its exception pending) it makes no
+// further JNI call.
+template <typename T>
+class ArrayFiller {
+public:
+    ArrayFiller(JNIEnv* env, PrimitiveArray<T> array) : env_(env), array_(array) {}
+
+    void Add(T value) {
+        chunk_[held_++] = value;
+        if (held_ == chunk_.size()) Flush();
+    }
+    // Copies what is left; false when a copy failed.
+    bool Finish() {
+        Flush();
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kChunk = 64;
+
+    void Flush() {
+        if (ok_) ok_ = WriteElements<T>(env_, array_, written_, std::span<const T>(chunk_.data(), held_));
+        written_ += static_cast<jsize>(held_);
+        held_ = 0;
+    }
+
+    JNIEnv* env_;
+    PrimitiveArray<T> array_;
+    std::array<T, kChunk> chunk_{};
+    size_t held_ = 0;
+    jsize written_ = 0;
+    bool ok_ = true;
+};
+
+// ---- classes and callbacks of the calling object
+
+// MarloDataProc by its name; null (NoClassDefFoundError pending) when it cannot be found.
+ScopedLocalRef<jclass> FindProcClass(JNIEnv* env);
+
+// A method of MarloDataProc by name and signature.
+struct MethodName {
+    const char* name;
+    const char* signature;
+};
+// MarloDataProc and methods of it, looked up in order: the class, then each method. The lookup
+// stops at the first that fails, its exception then pending.
+template <size_t N>
+struct ProcMethods {
+    ScopedLocalRef<jclass> cls;
+    std::array<jmethodID, N> ids{};
+
+    explicit operator bool() const { return ids[N - 1] != nullptr; }
+};
+template <size_t N>
+ProcMethods<N> FindProcMethods(JNIEnv* env, const MethodName (&names)[N]) {
+    ProcMethods<N> methods{FindProcClass(env)};
+    for (size_t i = 0; i < N && methods.cls; ++i) {
+        methods.ids[i] = env->GetMethodID(methods.cls.get(), names[i].name, names[i].signature);
+        if (methods.ids[i] == nullptr) break;
+    }
+    return methods;
+}
 
 // An information class with its "()V" constructor, looked up once for all the objects made of it.
 struct InfoClass {

@@ -17,13 +17,8 @@ namespace {
 void CallTextCallback(JNIEnv* env, jobject self, const char* method, const char* signature, const char* text,
                       const jboolean* flag = nullptr) {
     PendingExceptionAside aside(env);
-    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
-    if (!cls) {
-        env->ExceptionClear();
-        return;
-    }
-    const jmethodID callback = env->GetMethodID(cls.get(), method, signature);
-    if (callback == nullptr) {
+    const auto callback = FindProcMethods(env, {{method, signature}});
+    if (!callback) {
         env->ExceptionClear();
         return;
     }
@@ -33,9 +28,9 @@ void CallTextCallback(JNIEnv* env, jobject self, const char* method, const char*
         return;
     }
     if (flag != nullptr) {
-        env->CallVoidMethod(self, callback, string.get(), *flag);
+        env->CallVoidMethod(self, callback.ids[0], string.get(), *flag);
     } else {
-        env->CallVoidMethod(self, callback, string.get());
+        env->CallVoidMethod(self, callback.ids[0], string.get());
     }
     DescribeAndClearException(env);
 }

@@ -20,12 +20,12 @@ struct ControllerClasses {
     ScopedLocalRef<jclass> proc;
     InfoClass hba, bus, battery;
 
-    explicit operator bool() const { return static_cast<bool>(battery); }
+    explicit operator bool() const { return proc && hba && bus && battery; }
 };
 
 ControllerClasses FindControllerClasses(JNIEnv* env) {
     const auto none = [env] { return InfoClass{{env, nullptr}}; };
-    ControllerClasses classes{{env, env->FindClass(kMarloDataProcClass)}, none(), none(), none()};
+    ControllerClasses classes{FindProcClass(env), none(), none(), none()};
     if (!classes.proc) return classes;
     classes.hba = FindConstructibleClass(env, kHbaInfoClass);
     if (!classes.hba) return classes;

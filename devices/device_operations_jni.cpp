@@ -23,8 +23,8 @@ constexpr uint16_t kFormatBlockSize = 512;
 constexpr jlong kFormatComplete = 100;
 constexpr jlong kFormatPending = -1;
 constexpr jint kSettingsUnreadable = 2;
-constexpr jsize kSmartValues = 8;
-constexpr jsize kCacheSettings = 5;
+constexpr size_t kSmartValues = 8;
+constexpr size_t kCacheSettings = 5;
 // MODE SENSE(6) of the informational exceptions control page (1Ch), changeable values (page control
 // 01b), 255 bytes.
 constexpr CommandBlock kSmartControlSense{scsi::kModeSense6, 0x00, 0x40 | 0x1C, 0x00, 0xFF};
@@ -101,8 +101,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nD
     eng.Extract(data.data(), data.size());
     std::array<jlong, kSmartValues> values{1};
     for (size_t i = 1; i < values.size(); ++i) values[i] = data[i - 1];
-    env->SetLongArrayRegion(result, 0, kSmartValues, values.data());
-    return ExceptionPending(env) ? JNI_FALSE : JNI_TRUE;
+    return WriteElements<jlong>(env, result, 0, values) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nGetDevCapacity(JNIEnv* env, jobject self,
@@ -127,8 +126,7 @@ JNIEXPORT jint JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nSetCa
     }
     // A short array makes the region copy throw.
     std::array<jlong, kCacheSettings> values{};
-    env->GetLongArrayRegion(settings, 0, kCacheSettings, values.data());
-    if (ExceptionPending(env)) return kSettingsUnreadable;
+    if (!ReadElements<jlong>(env, settings, 0, values)) return kSettingsUnreadable;
 
     // The whole caching page is written: every parameter but the write cache bit is zero.
     CachingParameters parameters{};

@@ -1,5 +1,4 @@
 // nIdPhysicals, nIdLogicals, nIdComponents and nGetSysInfo: lists of tags and system information.
-#include <algorithm>
 #include <array>
 
 #include "byte_view.h"
@@ -15,15 +14,11 @@ using namespace vrx;
 
 namespace {
 
-// The list's tags into `array`, a stack buffer's worth at a time.
-void CopyTags(JNIEnv* env, const TagList& tags, jintArray array) {
-    std::array<jint, 64> chunk;
-    for (uint16_t first = 0; first < tags.count();) {
-        const auto n = static_cast<uint16_t>(std::min<size_t>(chunk.size(), tags.count() - first));
-        for (uint16_t i = 0; i < n; ++i) chunk[i] = static_cast<jint>(tags.At(static_cast<uint16_t>(first + i))->tag);
-        env->SetIntArrayRegion(array, first, n, chunk.data());
-        first = static_cast<uint16_t>(first + n);
-    }
+// The list's tags into `array`; false (exception pending) when they cannot be copied.
+bool CopyTags(JNIEnv* env, const TagList& tags, jintArray array) {
+    ArrayFiller<jint> filler(env, array);
+    for (uint16_t i = 0; i < tags.count(); ++i) filler.Add(static_cast<jint>(tags.At(i)->tag));
+    return filler.Finish();
 }
 
 // The tags of the last list reply, in reply order, as a new int array in the caller's `list`.
@@ -34,14 +29,14 @@ bool PutTagsIntoList(JNIEnv* env, jobject self) {
         Trace(env, self, "JNI.putTagsIntoList(): No tags found by vrxenjin.");
         return false;
     }
-    ScopedLocalRef<jintArray> list(env, env->NewIntArray(count));
+    const auto list = NewPrimitiveArray<jint>(env, count);
     if (!list) {
         Trace(env, self, "vrxenjin ERROR: Unable to allocate list for engine tags.");
         return false;
     }
-    CopyTags(env, tags, list.get());
+    if (!CopyTags(env, tags, list.get())) return false;
 
-    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
+    const ScopedLocalRef<jclass> cls = FindProcClass(env);
     if (!cls) {
         DescribeAndClearException(env);
         Trace(env, self, "JNI.putTagsIntoList(): Unable to find java class 'com.vrx.demo.enjin.Enjin'.");

@@ -2,7 +2,6 @@
 // its SAF-TE buffers into a new EncInfo stored in the caller's encInfo field.
 #include <array>
 #include <cstring>
-#include <optional>
 
 #include "com_qel_sysmgt_raidmgr_dataproc_MarloDataProc.h"
 #include "device_record.h"
@@ -25,29 +24,35 @@ constexpr const char* kFanArraysFailed = "JNI.nGetEncInfo(): Unable to allocate 
 constexpr const char* kTemperatureArraysFailed =
     "JNI.nGetEncInfo(): Unable to allocate list for enclosure temperature.";
 
-// ---- Java arrays filled one element at a time
-
-ScopedLocalRef<jbyteArray> NewArray(JNIEnv* env, jsize n, jbyte) { return {env, env->NewByteArray(n)}; }
-ScopedLocalRef<jshortArray> NewArray(JNIEnv* env, jsize n, jshort) { return {env, env->NewShortArray(n)}; }
-ScopedLocalRef<jintArray> NewArray(JNIEnv* env, jsize n, jint) { return {env, env->NewIntArray(n)}; }
-
-void SetElement(JNIEnv* env, jbyteArray a, jsize i, jbyte v) { env->SetByteArrayRegion(a, i, 1, &v); }
-void SetElement(JNIEnv* env, jshortArray a, jsize i, jshort v) { env->SetShortArrayRegion(a, i, 1, &v); }
-void SetElement(JNIEnv* env, jintArray a, jsize i, jint v) { env->SetIntArrayRegion(a, i, 1, &v); }
+// ---- Java arrays
 
 // A Java array of `n` elements of type T; empty (the OutOfMemoryError described and cleared) when it
 // cannot be made.
 template <typename T>
-auto MakeArray(JNIEnv* env, jsize n) {
-    auto array = NewArray(env, n, T{});
+ScopedLocalRef<PrimitiveArray<T>> MakeArray(JNIEnv* env, jsize n) {
+    auto array = NewPrimitiveArray<T>(env, n);
     if (!array) DescribeAndClearException(env);
     return array;
 }
 
-template <typename... Arrays>
-bool AllMade(const Arrays&... arrays) {
-    return (static_cast<bool>(arrays) && ...);
+// `values` into `array` from its first element; false (the exception described and cleared) when
+// they cannot be copied.
+template <typename T>
+bool FillArray(JNIEnv* env, PrimitiveArray<T> array, std::span<const T> values) {
+    if (WriteElements(env, array, 0, values)) return true;
+    DescribeAndClearException(env);
+    return false;
 }
+
+// The first `n` bytes of a record field as Java bytes.
+template <size_t N>
+std::span<const jbyte> FirstBytes(const std::array<uint8_t, N>& bytes, size_t n) {
+    return {reinterpret_cast<const jbyte*>(bytes.data()), n};
+}
+
+// Values for the arrays of at most 255 elements an enclosure's parts fill.
+template <typename T>
+using ItemValues = std::array<T, safte::kMaxItems>;
 
 // ---- SAF-TE branch
 
@@ -69,11 +74,10 @@ bool SetCountedBytes(JNIEnv* env, jobject self, FieldSetter& fields, const char*
                      uint8_t count, const std::array<uint8_t, N>& values, const char* failure) {
     fields.Int(countField, count);
     const auto array = MakeArray<jbyte>(env, count);
-    if (!array) {
+    if (!array || !FillArray(env, array.get(), FirstBytes(values, count))) {
         Trace(env, self, failure);
         return false;
     }
-    for (jsize i = 0; i < count; ++i) SetElement(env, array.get(), i, static_cast<jbyte>(values[i]));
     fields.Object(arrayField, "[B", array.get());
     return true;
 }
@@ -84,14 +88,18 @@ bool SetSafteSlots(JNIEnv* env, jobject self, FieldSetter& fields, const SafteSt
     const auto ids = MakeArray<jbyte>(env, slots);
     const auto states = MakeArray<jint>(env, slots);
     const auto inserts = MakeArray<jshort>(env, slots);
-    if (!AllMade(ids, states, inserts)) {
+    ItemValues<jint> stateValues{};
+    ItemValues<jshort> insertValues{};
+    for (size_t i = 0; i < slots; ++i) {
+        stateValues[i] = static_cast<jint>(status.SlotState(i));
+        insertValues[i] = static_cast<jshort>(status.insertCounts[i]);
+    }
+    if (!ids || !states || !inserts ||
+        !FillArray(env, states.get(), std::span<const jint>(stateValues.data(), slots)) ||
+        !FillArray(env, inserts.get(), std::span<const jshort>(insertValues.data(), slots)) ||
+        !FillArray(env, ids.get(), FirstBytes(status.slotIds, slots))) {
         Trace(env, self, kSlotArraysFailed);
         return false;
-    }
-    for (jsize i = 0; i < slots; ++i) {
-        SetElement(env, states.get(), i, static_cast<jint>(status.SlotState(i)));
-        SetElement(env, inserts.get(), i, static_cast<jshort>(status.insertCounts[i]));
-        SetElement(env, ids.get(), i, static_cast<jbyte>(status.slotIds[i]));
     }
     fields.Object("slotStatus", "[I", states.get());
     fields.Object("slotScsiId", "[B", ids.get());
@@ -227,41 +235,63 @@ jbyte ValueOf(const SesHeader& h, SesValue value, uint8_t e) {
 }
 
 // The arrays of one element group, all made before any is filled; a failed one ends the making.
-class SesGroupArrays {
-public:
-    SesGroupArrays(JNIEnv* env, const SesGroupFields& group, jsize n) {
-        if (group.statusInts != nullptr && !statusInts_.emplace(MakeArray<jint>(env, n))) return;
+// They live in the local frame of the group's filling.
+struct SesGroupArrays {
+    static constexpr jint kRoom = 5;
+    jintArray statusInts = nullptr;
+    std::array<jbyteArray, 4> bytes{};
+
+    bool Make(JNIEnv* env, const SesGroupFields& group, jsize n) {
+        if (group.statusInts != nullptr && (statusInts = MakeArray<jint>(env, n).release()) == nullptr) return false;
         for (size_t i = 0; i < group.byteArrays; ++i) {
-            if (!bytes_[i].emplace(MakeArray<jbyte>(env, n))) return;
+            if ((bytes[i] = MakeArray<jbyte>(env, n).release()) == nullptr) return false;
         }
-        made_ = true;
+        return true;
     }
-
-    bool made() const { return made_; }
-    jintArray statusInts() const { return statusInts_ ? statusInts_->get() : nullptr; }
-    jbyteArray bytes(size_t i) const { return bytes_[i]->get(); }
-
-private:
-    bool made_ = false;
-    std::optional<ScopedLocalRef<jintArray>> statusInts_;
-    std::array<std::optional<ScopedLocalRef<jbyteArray>>, 4> bytes_;
 };
+
+// What the arrays of one element group receive, element by element.
+struct SesGroupValues {
+    ItemValues<jint> statusInts{};
+    std::array<ItemValues<jbyte>, 4> bytes{};
+
+    void Read(const SesHeader& h, const SesGroupFields& group) {
+        for (uint8_t e = 0; e < h.n; ++e) {
+            if (group.statusInts != nullptr) statusInts[e] = h.Status(e);
+            for (size_t i = 0; i < group.byteArrays; ++i) bytes[i][e] = ValueOf(h, group.bytes[i].value, e);
+        }
+    }
+};
+
+bool FillGroup(JNIEnv* env, const SesGroupFields& group, const SesGroupArrays& arrays, const SesGroupValues& values,
+               size_t n) {
+    if (group.statusInts != nullptr &&
+        !FillArray(env, arrays.statusInts, std::span<const jint>(values.statusInts.data(), n)))
+        return false;
+    for (size_t i = 0; i < group.byteArrays; ++i) {
+        if (!FillArray(env, arrays.bytes[i], std::span<const jbyte>(values.bytes[i].data(), n))) return false;
+    }
+    return true;
+}
 
 void SetSesGroup(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader& h, const SesGroupFields& group) {
     if (group.countFirst) fields.Int(group.count, h.n);
-    const SesGroupArrays arrays(env, group, h.n);
-    if (!arrays.made()) {
+    const ScopedLocalFrame frame(env, SesGroupArrays::kRoom);
+    SesGroupArrays arrays;
+    if (!frame || !arrays.Make(env, group, h.n)) {
+        DescribeAndClearException(env);  // a frame's failure; a failed array's is cleared already
         Trace(env, self, group.failure);
         return;
     }
     if (!group.countFirst) fields.Int(group.count, h.n);
-    for (uint8_t e = 0; e < h.n; ++e) {
-        if (arrays.statusInts() != nullptr) SetElement(env, arrays.statusInts(), e, h.Status(e));
-        for (size_t i = 0; i < group.byteArrays; ++i)
-            SetElement(env, arrays.bytes(i), e, ValueOf(h, group.bytes[i].value, e));
+    SesGroupValues values;
+    values.Read(h, group);
+    if (!FillGroup(env, group, arrays, values, h.n)) {
+        Trace(env, self, group.failure);
+        return;
     }
-    if (arrays.statusInts() != nullptr) fields.Object(group.statusInts, "[I", arrays.statusInts());
-    for (size_t i = 0; i < group.byteArrays; ++i) fields.Object(group.bytes[i].field, "[B", arrays.bytes(i));
+    if (group.statusInts != nullptr) fields.Object(group.statusInts, "[I", arrays.statusInts);
+    for (size_t i = 0; i < group.byteArrays; ++i) fields.Object(group.bytes[i].field, "[B", arrays.bytes[i]);
 }
 
 // Door lock and audible alarm: the first element says whether the part is there (the whole byte 0
@@ -288,6 +318,22 @@ void SetSesElements(JNIEnv* env, jobject self, FieldSetter& fields, const SesInf
     }
 }
 
+// The slot addresses of every device element, header by header; false (the exception described
+// and cleared) when they cannot be copied.
+bool FillDeviceList(JNIEnv* env, jintArray list, const SesInfo& ses) {
+    ArrayFiller<jint> filler(env, list);
+    const uint8_t types = ses.config.NumTypes();
+    for (unsigned t = 0; t < types; ++t) {
+        const auto header = static_cast<uint8_t>(t);
+        if (ses.config.ElementType(header) != kSesDeviceElement) continue;
+        const uint8_t n = ses.config.NumPossible(header);
+        for (uint8_t e = 0; e < n; ++e) filler.Add(ses.enclosureStatus.SlotAddress(header, e));
+    }
+    if (filler.Finish()) return true;
+    DescribeAndClearException(env);
+    return false;
+}
+
 // The slot addresses of every device element, header by header, into the caller's list field.
 bool StoreDeviceList(JNIEnv* env, jobject self, jclass procClass, const SesInfo& ses) {
     const uint8_t types = ses.config.NumTypes();
@@ -297,16 +343,9 @@ bool StoreDeviceList(JNIEnv* env, jobject self, jclass procClass, const SesInfo&
         if (ses.config.ElementType(header) == kSesDeviceElement) count += ses.config.NumPossible(header);
     }
     const auto list = MakeArray<jint>(env, count);
-    if (!list) {
+    if (!list || !FillDeviceList(env, list.get(), ses)) {
         Trace(env, self, "JNI.nGetEncInfo(): Unable to allocate list for enclosure device IDs.");
         return false;
-    }
-    jsize i = 0;
-    for (unsigned t = 0; t < types; ++t) {
-        const auto header = static_cast<uint8_t>(t);
-        if (ses.config.ElementType(header) != kSesDeviceElement) continue;
-        const uint8_t n = ses.config.NumPossible(header);
-        for (uint8_t e = 0; e < n; ++e) SetElement(env, list.get(), i++, ses.enclosureStatus.SlotAddress(header, e));
     }
     return StoreInfo(env, self, procClass, "list", "[I", list.get());
 }

@@ -38,7 +38,7 @@ EngineStatus ReadPage(LogBuffers& buffers, EngineTag tag, uint32_t cursor) {
 }
 
 // The diagnostics of a delivery go to standard output, not to the Java application.
-void Report(const char* text) {
+void PrintDiagnostic(const char* text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
@@ -48,21 +48,19 @@ void Report(const char* text) {
 // delivered is reported, its exception described and cleared, and given up; the read goes on.
 bool DeliverRawEvent(JNIEnv* env, jobject self, EngineTag tag, const LogRecord& record) {
     const auto giveUp = [env](const char* text) {
-        Report(text);
+        PrintDiagnostic(text);
         DescribeAndClearException(env);
         return true;
     };
     RawEventBytes storage;
     const std::span<const uint8_t> bytes = BuildRawEvent(tag, record, storage);
-    const jsize length = static_cast<jsize>(bytes.size());
-    ScopedLocalRef<jbyteArray> array(env, env->NewByteArray(length));
-    if (!array) return giveUp("Error getting deviceinfo array\n");
-    env->SetByteArrayRegion(array.get(), 0, length, reinterpret_cast<const jbyte*>(bytes.data()));
-    if (ExceptionPending(env)) return giveUp("Caught exception: SetByteArrayRegion \n");
-    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
-    const jmethodID callback = cls ? env->GetMethodID(cls.get(), "newJniRawEvent", "([B)V") : nullptr;
-    if (callback == nullptr) return giveUp("Caught exception: GetMethodID - newJniEvent.\n");
-    env->CallVoidMethod(self, callback, array.get());
+    const auto made =
+        NewArrayOf<jbyte>(env, std::span<const jbyte>(reinterpret_cast<const jbyte*>(bytes.data()), bytes.size()));
+    if (made.failedStep == ArrayStep::Make) return giveUp("Error getting deviceinfo array\n");
+    if (made.failedStep == ArrayStep::Fill) return giveUp("Caught exception: SetByteArrayRegion \n");
+    const auto callback = FindProcMethods(env, {{"newJniRawEvent", "([B)V"}});
+    if (!callback) return giveUp("Caught exception: GetMethodID - newJniEvent.\n");
+    env->CallVoidMethod(self, callback.ids[0], made.array.get());
     return !ExceptionPending(env);
 }
 

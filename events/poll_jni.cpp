@@ -14,18 +14,12 @@ using namespace vrx;
 
 namespace {
 
-struct PollCallbacks {
-    jmethodID updateTask = nullptr;
-    jmethodID updateState = nullptr;
-};
+// updateTask and updateState, looked up at every pass.
+using PollCallbacks = ProcMethods<2>;
+constexpr size_t kUpdateTask = 0, kUpdateState = 1;
 
-bool FindCallbacks(JNIEnv* env, PollCallbacks& callbacks) {
-    ScopedLocalRef<jclass> cls(env, env->FindClass(kMarloDataProcClass));
-    if (!cls) return false;
-    callbacks.updateTask = env->GetMethodID(cls.get(), "updateTask", "([J)V");
-    if (callbacks.updateTask == nullptr) return false;
-    callbacks.updateState = env->GetMethodID(cls.get(), "updateState", "([J)V");
-    return callbacks.updateState != nullptr;
+PollCallbacks FindCallbacks(JNIEnv* env) {
+    return FindProcMethods(env, {{"updateTask", "([J)V"}, {"updateState", "([J)V"}});
 }
 
 // Sends the device's two messages; false when it is not to be reported (a message failed, or the
@@ -41,24 +35,22 @@ bool ReadTaskStatus(EngineTag tag, TaskStatus& status) {
     return true;
 }
 
-// Hands one event to its callback; false (exception pending, traced) when Java failed.
-bool Report(JNIEnv* env, jobject self, const PollCallbacks& callbacks, const PollEvent& event) {
+// Hands one event to updateTask or updateState; false (exception pending, traced) when Java failed.
+bool CallBackWithEvent(JNIEnv* env, jobject self, const PollCallbacks& callbacks, const PollEvent& event) {
     std::array<jlong, kTaskEventLength> elements{};
     std::copy(event.values().begin(), event.values().end(), elements.begin());
-    const jsize length = static_cast<jsize>(event.length);
-    ScopedLocalRef<jlongArray> array(env, env->NewLongArray(length));
-    if (!array) {
+    const auto made = NewArrayOf<jlong>(env, std::span<const jlong>(elements.data(), event.length));
+    if (made.failedStep == ArrayStep::Make) {
         Trace(env, self,
               event.isTask ? "JNI.nPollEngine(): Error getting task event array"
                            : "JNI.nPollEngine(): Error getting object event array");
         return false;
     }
-    env->SetLongArrayRegion(array.get(), 0, length, elements.data());
-    if (ExceptionPending(env)) {
+    if (made.failedStep == ArrayStep::Fill) {
         Trace(env, self, "JNI.nPollEngine(): Caught exception: SetLongArrayRegion");
         return false;
     }
-    env->CallVoidMethod(self, event.isTask ? callbacks.updateTask : callbacks.updateState, array.get());
+    env->CallVoidMethod(self, callbacks.ids[event.isTask ? kUpdateTask : kUpdateState], made.array.get());
     if (ExceptionPending(env)) {
         Trace(env, self,
               event.isTask ? "JNI.nPollEngine(): Caught exception: callVoidMethod - smartEvent."
@@ -71,14 +63,14 @@ bool Report(JNIEnv* env, jobject self, const PollCallbacks& callbacks, const Pol
 // One walk over the list the last MSG_ID_LOGICALS loaded: the list's count, or
 // kPendingExceptionResult with the Java exception left pending for the caller.
 jint PollPass(JNIEnv* env, jobject self) {
-    PollCallbacks callbacks;
-    if (!FindCallbacks(env, callbacks)) return kPendingExceptionResult;
+    const PollCallbacks callbacks = FindCallbacks(env);
+    if (!callbacks) return kPendingExceptionResult;
     TaskStatus status;  // counters 0 and 1 once per pass
     TagList& list = eng.tags();
     for (uint16_t i = 0; i < list.count(); ++i, list.Next()) {
         const EngineTag tag = list.currentTag();
         if (!ReadTaskStatus(tag, status)) continue;
-        if (!Report(env, self, callbacks, MakePollEvent(tag, status))) return kPendingExceptionResult;
+        if (!CallBackWithEvent(env, self, callbacks, MakePollEvent(tag, status))) return kPendingExceptionResult;
     }
     return list.count();
 }
