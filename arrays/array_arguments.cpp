@@ -1,6 +1,5 @@
 #include "array_arguments.h"
 
-#include "engine_connection.h"
 #include "jni_support.h"
 #include "trace.h"
 
@@ -28,13 +27,6 @@ jlongArray NewLongArrayOf(JNIEnv* env, jobject self, std::span<const jlong> valu
     NewArray<jlong> made = NewArrayOf(env, values);
     if (!made) Trace(env, self, made.failedStep == ArrayStep::Make ? noArray : regionFailure);
     return made.array.release();
-}
-
-std::optional<EngineTag> ExtractNewTag() {
-    EngineTag tag = 0;
-    if (eng.ReplyLength() < sizeof tag) return std::nullopt;
-    eng.Extract32(tag);
-    return tag;
 }
 
 }  // namespace vrx

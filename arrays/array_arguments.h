@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "engine_contract.h"
@@ -53,8 +52,5 @@ struct RequestHead {
 // or filled (a failed allocation leaves its exception pending).
 jlongArray NewLongArrayOf(JNIEnv* env, jobject self, std::span<const jlong> values, const char* noArray,
                           const char* regionFailure);
-
-// The tag in the reply of MSG_RAID_NEW; none when the reply does not hold a whole one.
-std::optional<EngineTag> ExtractNewTag();
 
 }  // namespace vrx

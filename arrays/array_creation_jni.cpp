@@ -158,11 +158,37 @@ jlongArray CreateArray(JNIEnv* env, jobject self, jlongArray params, jobjectArra
 
 // --- nCreateRaid10 and nCreateRaid50 ---
 
+const char* CheckRaid10(const RequestHead<kHeadSize>& head) {
+    return CheckRaid10Request(head.length, head.Signed(kDisks));
+}
+
+const char* CheckRaid50(const RequestHead<kHeadSize>& head) {
+    // A cut head is refused as such, before its missing k is looked at.
+    if (head.length < kFirstDisk) return CheckRaid10(head);
+    return CheckRaid50Request(head.length, head.Signed(kDisks), head.Signed(kSubArrays));
+}
+
+// The checked request's disk count.
+uint32_t Disks(const RequestHead<kHeadSize>& head) { return static_cast<uint32_t>(head.Signed(kDisks)); }
+
+// The stripe sizes of a nested array's two stages.
+struct NestedStripes {
+    uint32_t subArray;
+    uint32_t topLevel;
+};
+
+// What sets one nested kind apart: its check, its split into sub-arrays and their RAID level, its
+// stripe rule (from the request's stripe in engine units), and its texts.
 struct NestedKind {
     CreationTexts texts;
-    bool raid50;
+    LayoutCheck check;
+    NestedSplit (*split)(const RequestHead<kHeadSize>& head);
+    uint16_t subArrayLevel;
+    NestedStripes (*stripes)(uint32_t engineStripe, const NestedSplit& split);
+    // Whether the disk at `position` of a sub-array is traced with otherMemberText.
+    bool (*isOtherMember)(const SubArrayMembers& members, uint32_t position);
     const char* memberText;
-    const char* otherMemberText;  // RAID 10: the second disk of a mirror; RAID 50: the extra disk
+    const char* otherMemberText;
     const char* subArrayCreated;
     const char* addingSubArray;
     const char* topCreated;
@@ -173,7 +199,15 @@ constexpr NestedKind kRaid10 = {
      "JNI.nCreateRAID10(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID10(): setting array name to ",
      "JNI.nCreateRAID10(): create array status is 0x%x", "JNI.nCreateRAID10(): Error getting task event array",
      "JNI.nCreateRAID10(): Caught exception from SetLongArrayRegion"},
-    false,
+    CheckRaid10,
+    [](const RequestHead<kHeadSize>& head) { return Raid10Split(Disks(head)); },
+    raid::kMirror,
+    // The mirrors carry no stripe; the top level stripes over them with the request's stripe.
+    [](uint32_t engineStripe, const NestedSplit&) {
+        return NestedStripes{0, engineStripe};
+    },
+    // The second disk of each mirror.
+    [](const SubArrayMembers&, uint32_t position) { return position == 1; },
     "JNI.nCreateRAID10(): adding disk %d to array",
     "JNI.nCreateRADI10(): adding disk %d to array",
     "JNI.nCreateRAID10(): Mirror create successful. Array tag is %d",
@@ -186,7 +220,15 @@ constexpr NestedKind kRaid50 = {
      "JNI.nCreateRAID50(): calling MSG_RAID_NEW. Raid type is %d", "JNI.nCreateRAID50(): setting array name to ",
      "JNI.nCreateRAID50(): create array status is 0x%x", "JNI.nCreateRAID50(): Error getting task event array",
      "JNI.nCreateRAID50(): Caught exception from SetLongArrayRegion"},
-    true,
+    CheckRaid50,
+    [](const RequestHead<kHeadSize>& head) { return Raid50Split(Disks(head), head.Unsigned(kSubArrays)); },
+    raid::kParity,
+    // The top level's stripe spans the data disks of one sub-array.
+    [](uint32_t engineStripe, const NestedSplit& split) {
+        return NestedStripes{engineStripe, (split.membersEach - 1) * engineStripe};
+    },
+    // The extra disk of an uneven split, the last of its sub-array.
+    [](const SubArrayMembers& members, uint32_t position) { return members.extra && position == members.count - 1; },
     "JNI.nCreateRAID50(): adding disk %d to array",
     "JNI.nCreateRAID50(): adding disk %d to (non-symmetrical) array",
     "JNI.nCreateRAID50(): RAID5 sub-array create successful. Array tag is %d",
@@ -194,19 +236,8 @@ constexpr NestedKind kRaid50 = {
     "JNI.nCreateRAID50(): RAID50 create successful. Array tag is %d",
 };
 
-const char* CheckRaid10(const RequestHead<kHeadSize>& head) {
-    return CheckRaid10Request(head.length, head.Signed(kDisks));
-}
-
-const char* CheckRaid50(const RequestHead<kHeadSize>& head) {
-    // A cut head is refused as such, before its missing k is looked at.
-    if (head.length < kFirstDisk) return CheckRaid10(head);
-    return CheckRaid50Request(head.length, head.Signed(kDisks), head.Signed(kSubArrays));
-}
-
-NestedSplit SplitOf(const NestedKind& kind, const RequestHead<kHeadSize>& head) {
-    const auto disks = static_cast<uint32_t>(head.Signed(kDisks));
-    return kind.raid50 ? Raid50Split(disks, head.Unsigned(kSubArrays)) : Raid10Split(disks);
+NestedStripes StripesOf(const NestedKind& kind, const RequestHead<kHeadSize>& head, const NestedSplit& split) {
+    return kind.stripes(EngineStripeSize(head.Unsigned(kStripe)), split);
 }
 
 // The sub-arrays made so far, ending at the first 0 entry.
@@ -222,19 +253,14 @@ EngineStatus DeleteArrays(const SubArrayList& list) {
     return 0;
 }
 
-// MSG_RAID_NEW of sub-array i: its definition and disks, sent for params' target tag.
-EngineStatus SendSubArray(JNIEnv* env, jobject self, jlongArray params, const NestedKind& kind,
-                          const RequestHead<kHeadSize>& head, const SubArrayMembers& members, bool& copied) {
-    std::array<jlong, raid::kMaxNewMembers> disks{};
-    const auto tags = std::span<jlong>(disks.data(), members.count);
-    copied = ReadLongs(env, self, params, kFirstDisk + static_cast<jsize>(members.first), tags, kind.texts.copyFailure);
-    if (!copied) return kBridgeFailure;
+// MSG_RAID_NEW of one sub-array: its definition and its disks `tags`, sent for params' target tag.
+EngineStatus SendSubArray(JNIEnv* env, jobject self, const NestedKind& kind, const RequestHead<kHeadSize>& head,
+                          const NestedSplit& split, const SubArrayMembers& members, std::span<const jlong> tags) {
     eng.Reset();
-    InsertRaidDefinition({kind.raid50 ? raid::kParity : raid::kMirror, head.Unsigned(kSize),
-                          kind.raid50 ? EngineStripeSize(head.Unsigned(kStripe)) : 0});
+    InsertRaidDefinition({kind.subArrayLevel, head.Unsigned(kSize), StripesOf(kind, head, split).subArray});
     for (uint32_t position = 0; position < members.count; ++position) {
-        const bool other = kind.raid50 ? members.extra && position == members.count - 1 : position == 1;
-        TraceFormat(env, self, other ? kind.otherMemberText : kind.memberText, SignedLow32(tags[position]));
+        const char* text = kind.isOtherMember(members, position) ? kind.otherMemberText : kind.memberText;
+        TraceFormat(env, self, text, SignedLow32(tags[position]));
         InsertRaidComponent(Low32(tags[position]));
     }
     TraceFormat(env, self, kind.texts.callingNew, head.Signed(kLevel));
@@ -244,9 +270,8 @@ EngineStatus SendSubArray(JNIEnv* env, jobject self, jlongArray params, const Ne
 // The top level: a striped array over the sub-arrays, sent for tag 0.
 EngineStatus SendTopLevel(JNIEnv* env, jobject self, const NestedKind& kind, const RequestHead<kHeadSize>& head,
                           const NestedSplit& split, const SubArrayList& list) {
-    const uint32_t stripe = EngineStripeSize(head.Unsigned(kStripe));
     eng.Reset();
-    InsertRaidDefinition({raid::kStriped, 0, kind.raid50 ? (split.membersEach - 1) * stripe : stripe});
+    InsertRaidDefinition({raid::kStriped, 0, StripesOf(kind, head, split).topLevel});
     for (uint32_t i = 0; i < split.count; ++i) {
         TraceFormat(env, self, kind.addingSubArray, static_cast<int32_t>(list[i]));
         InsertRaidComponent(list[i]);
@@ -277,38 +302,56 @@ EngineStatus TakeNewTag(EngineStatus status, EngineTag& tag) {
     return 0;
 }
 
-jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const NestedKind& kind) {
-    CreateRequest request;
-    if (!TakeRequest(env, self, params, names, kind.texts, kind.raid50 ? CheckRaid50 : CheckRaid10, request))
-        return nullptr;
-    const NestedSplit split = SplitOf(kind, request.head);
-    SubArrayList list{};
-    EngineTag lastTag = 0;
-    EngineStatus status = 0;
+// The sub-arrays, made in list order into `list`. The status of the first that fails (the ones
+// made before it are deleted again), else 0; none when params cannot be read (nothing is kept).
+std::optional<EngineStatus> CreateSubArrays(JNIEnv* env, jobject self, jlongArray params, const NestedKind& kind,
+                                            const RequestHead<kHeadSize>& head, const NestedSplit& split,
+                                            SubArrayList& list, EngineTag& lastTag) {
     for (uint32_t i = 0; i < split.count; ++i) {
-        bool copied = true;
-        status = TakeNewTag(SendSubArray(env, self, params, kind, request.head, MembersOf(split, i), copied), lastTag);
-        if (!copied) {
+        const SubArrayMembers members = MembersOf(split, i);
+        std::array<jlong, raid::kMaxNewMembers> disks{};
+        const auto tags = std::span<jlong>(disks.data(), members.count);
+        if (!ReadLongs(env, self, params, kFirstDisk + static_cast<jsize>(members.first), tags,
+                       kind.texts.copyFailure)) {
             DeleteArrays(list);
-            return nullptr;
+            return std::nullopt;
         }
+        const EngineStatus status = TakeNewTag(SendSubArray(env, self, kind, head, split, members, tags), lastTag);
         if (status != 0) {
             DeleteArrays(list);
-            break;
+            return status;
         }
         TraceFormat(env, self, kind.subArrayCreated, static_cast<int32_t>(lastTag));
         list[i] = lastTag;
     }
-    if (status == 0) {
-        status = TakeNewTag(SendTopLevel(env, self, kind, request.head, split, list), lastTag);
-        if (status != 0) {
-            DeleteArrays(list);
-        } else {
-            TraceFormat(env, self, kind.topCreated, static_cast<int32_t>(lastTag));
-            status = eng.Send(MSG_RAID_COMMIT, 0);
-            if (status == 0) status = FinishNested(env, self, kind, request, lastTag);
-        }
+    return 0;
+}
+
+// The top level over the sub-arrays (which go again when it fails), its commit, then write cache,
+// name and build.
+EngineStatus CreateTopLevel(JNIEnv* env, jobject self, const NestedKind& kind, const CreateRequest& request,
+                            const NestedSplit& split, const SubArrayList& list, EngineTag& lastTag) {
+    EngineStatus status = TakeNewTag(SendTopLevel(env, self, kind, request.head, split, list), lastTag);
+    if (status != 0) {
+        DeleteArrays(list);
+        return status;
     }
+    TraceFormat(env, self, kind.topCreated, static_cast<int32_t>(lastTag));
+    status = eng.Send(MSG_RAID_COMMIT, 0);
+    return status == 0 ? FinishNested(env, self, kind, request, lastTag) : status;
+}
+
+jlongArray CreateNested(JNIEnv* env, jobject self, jlongArray params, jobjectArray names, const NestedKind& kind) {
+    CreateRequest request;
+    if (!TakeRequest(env, self, params, names, kind.texts, kind.check, request)) return nullptr;
+    const NestedSplit split = kind.split(request.head);
+    SubArrayList list{};
+    EngineTag lastTag = 0;
+    const std::optional<EngineStatus> subArrays =
+        CreateSubArrays(env, self, params, kind, request.head, split, list, lastTag);
+    if (!subArrays) return nullptr;
+    const EngineStatus status =
+        *subArrays != 0 ? *subArrays : CreateTopLevel(env, self, kind, request, split, list, lastTag);
     return TaskEventArray(env, self, kind.texts, status, lastTag);
 }
 

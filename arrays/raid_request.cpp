@@ -56,6 +56,13 @@ void InsertRaidComponent(EngineTag tag) {
     eng.Insert(reserved.data(), static_cast<uint32_t>(reserved.size()));
 }
 
+std::optional<EngineTag> ExtractNewTag() {
+    EngineTag tag = 0;
+    if (eng.ReplyLength() < sizeof tag) return std::nullopt;
+    eng.Extract32(tag);
+    return tag;
+}
+
 std::string_view Utf8Prefix(std::string_view text, size_t room) {
     if (text.size() <= room) return text;
     size_t end = room;

@@ -1,10 +1,12 @@
-// The records of a RAID request (RaidDefinition, RaidComponent, the name field), the splitting of a
-// nested array into sub-arrays, the checks a request from Java passes before any engine message,
-// and the two routines the array operations share: SetArrayName and SetArrayWriteCache.
+// The records of a RAID request (RaidDefinition, RaidComponent, the name field, the new array's tag
+// in the reply), the splitting of a nested array into sub-arrays, the checks a request from Java
+// passes before any engine message, and the two routines the array operations share: SetArrayName
+// and SetArrayWriteCache.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine_contract.h"
@@ -44,6 +46,9 @@ struct RaidDefinition {
 // Appends the definition, or one component naming `tag`, to the to-engine buffer.
 void InsertRaidDefinition(const RaidDefinition& definition);
 void InsertRaidComponent(EngineTag tag);
+
+// The tag in the reply of MSG_RAID_NEW; none when the reply does not hold a whole one.
+std::optional<EngineTag> ExtractNewTag();
 
 // The engine's stripe unit is half the Java side's: the caller's value doubled, in 32 bits.
 constexpr uint32_t EngineStripeSize(uint32_t javaStripeSize) { return javaStripeSize * 2u; }
