@@ -60,7 +60,9 @@ void SetIdentity(FieldSetter& fields, const ByteView r, uint8_t channelCount) {
     if (features & kNoAlarm) fields.Boolean("hasAlarm", false);
 }
 
-void SetHostBus(FieldSetter& fields, const ByteView r) {
+// The host side of the controller: I/O address, bus type and speed, interrupt, DMA, and whether it
+// is an EATA controller.
+void SetHostInterface(FieldSetter& fields, const ByteView r) {
     using namespace controller;
     const HostBus bus = DescribeHostBus(r.U8(kHostBusDescriptor), r.U8(kHostBusType));
     const uint16_t interrupt = r.U16(kInterrupt);
@@ -130,52 +132,13 @@ void SetTemperature(FieldSetter& fields, EngineTag tag) {
     fields.Long("currTemperature", ByteView(record).U32(0));
 }
 
-enum class FieldKind { U32, U8, Text };
-struct BatteryField {
-    const char* name;
-    size_t offset;
-    FieldKind kind;
-};
-
-// The battery record's fields in the order they are set: u32 as zero-extended longs, u8 as bytes,
-// 16-byte texts.
-constexpr BatteryField kBatteryFields[] = {
-    {"flags", 47, FieldKind::U8},
-    {"status", 0, FieldKind::U32},
-    {"current", 4, FieldKind::U32},
-    {"voltage", 8, FieldKind::U32},
-    {"designCapacity", 12, FieldKind::U32},
-    {"fullChargeCapacity", 16, FieldKind::U32},
-    {"remainingCapacity", 20, FieldKind::U32},
-    {"remainingTime", 24, FieldKind::U32},
-    {"maxRemainingTime", 28, FieldKind::U32},
-    {"temperature", 32, FieldKind::U32},
-    {"maintenanceCycleCount", 36, FieldKind::U32},
-    {"hwDesignVersion", 40, FieldKind::U32},
-    {"manufactureDay", 44, FieldKind::U8},
-    {"manufactureMonth", 45, FieldKind::U8},
-    {"manufactureYear", 46, FieldKind::U8},
-    {"writeThruThreshold", 48, FieldKind::U32},
-    {"predictiveFailureThreshold", 52, FieldKind::U32},
-    {"thresholdEnable", 60, FieldKind::U32},
-    {"maintenanceDay", 64, FieldKind::U8},
-    {"maintenanceMonth", 65, FieldKind::U8},
-    {"maintenanceYear", 66, FieldKind::U8},
-    {"initCalibDay", 68, FieldKind::U8},
-    {"initCalibMonth", 69, FieldKind::U8},
-    {"initCalibYear", 70, FieldKind::U8},
-    {"deviceChemistry", 72, FieldKind::Text},
-    {"manufacturerName", 88, FieldKind::Text},
-    {"deviceName", 104, FieldKind::Text},
-};
-constexpr size_t kBatteryTextWidth = 16;
-
 void SetBatteryFields(FieldSetter& fields, const ByteView record) {
-    for (const BatteryField& field : kBatteryFields) {
+    using namespace battery;
+    for (const Field& field : kFields) {
         switch (field.kind) {
             case FieldKind::U32: fields.Long(field.name, record.U32(field.offset)); break;
             case FieldKind::U8: fields.Byte(field.name, static_cast<jbyte>(record.U8(field.offset))); break;
-            case FieldKind::Text: fields.String(field.name, record.Text(field.offset, kBatteryTextWidth)); break;
+            case FieldKind::Text: fields.String(field.name, record.Text(field.offset, kTextWidth)); break;
         }
     }
 }
@@ -250,7 +213,7 @@ JNIEXPORT jboolean JNICALL Java_com_qel_sysmgt_raidmgr_dataproc_MarloDataProc_nG
     FieldSetter hba(env, classes.hba.get(), hbaInfo.get());
     const uint8_t channelCount = ChannelCount(record);
     SetIdentity(hba, record, channelCount);
-    SetHostBus(hba, record);
+    SetHostInterface(hba, record);
     SetMemory(hba, record, banks);
 
     const ScopedLocalRef<jobjectArray> buses(env, env->NewObjectArray(channelCount, classes.bus.get(), nullptr));

@@ -1,5 +1,6 @@
 // The controller information record (the MSG_GET_INFO reply for a controller), the controller
-// settings record (MSG_GET_NV_INFO), the battery record (MSG_GET_BATTERY_INFO), and the values the
+// settings record (MSG_GET_NV_INFO), the battery record (MSG_GET_BATTERY_INFO) as a table of its
+// fields, and the values the
 // bridge derives from them: channel count and descriptors, host bus kind, width, speed and type
 // text, termination state and the ECC rule.
 #pragma once
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "byte_view.h"
 
@@ -72,7 +74,65 @@ inline constexpr uint8_t kAlarmDisabled = 0x02, kAdvisoryOn = 0x18;
 
 namespace battery {
 inline constexpr uint32_t kRecordSize = 120;
-inline constexpr size_t kFlags = 47;  // u8, bit 0: the cache is forced to write-through
+inline constexpr size_t kTextWidth = 16;
+
+enum class FieldKind { U32, U8, Text };
+struct Field {
+    const char* name;  // of the BatteryInfo field, and of the record's field
+    size_t offset;
+    FieldKind kind;
+};
+
+// The record's fields in the order BatteryInfo's are set: u32 as zero-extended longs, u8 as bytes,
+// 16-byte texts.
+inline constexpr Field kFields[] = {
+    {"flags", 47, FieldKind::U8},  // bit 0: the cache is forced to write-through
+    {"status", 0, FieldKind::U32},
+    {"current", 4, FieldKind::U32},
+    {"voltage", 8, FieldKind::U32},
+    {"designCapacity", 12, FieldKind::U32},
+    {"fullChargeCapacity", 16, FieldKind::U32},
+    {"remainingCapacity", 20, FieldKind::U32},
+    {"remainingTime", 24, FieldKind::U32},
+    {"maxRemainingTime", 28, FieldKind::U32},
+    {"temperature", 32, FieldKind::U32},
+    {"maintenanceCycleCount", 36, FieldKind::U32},
+    {"hwDesignVersion", 40, FieldKind::U32},
+    {"manufactureDay", 44, FieldKind::U8},
+    {"manufactureMonth", 45, FieldKind::U8},
+    {"manufactureYear", 46, FieldKind::U8},
+    {"writeThruThreshold", 48, FieldKind::U32},
+    {"predictiveFailureThreshold", 52, FieldKind::U32},
+    {"thresholdEnable", 60, FieldKind::U32},
+    {"maintenanceDay", 64, FieldKind::U8},
+    {"maintenanceMonth", 65, FieldKind::U8},
+    {"maintenanceYear", 66, FieldKind::U8},
+    {"initCalibDay", 68, FieldKind::U8},
+    {"initCalibMonth", 69, FieldKind::U8},
+    {"initCalibYear", 70, FieldKind::U8},
+    {"deviceChemistry", 72, FieldKind::Text},
+    {"manufacturerName", 88, FieldKind::Text},
+    {"deviceName", 104, FieldKind::Text},
+};
+
+constexpr size_t WidthOf(FieldKind kind) { return kind == FieldKind::U32 ? 4 : kind == FieldKind::U8 ? 1 : kTextWidth; }
+constexpr bool FieldsLieInTheRecord() {
+    for (const Field& field : kFields) {
+        if (field.offset + WidthOf(field.kind) > kRecordSize) return false;
+    }
+    return true;
+}
+static_assert(FieldsLieInTheRecord());
+
+// The offset of the field `name`; a name the table lacks does not compile.
+consteval size_t OffsetOf(std::string_view name) {
+    for (const Field& field : kFields) {
+        if (name == field.name) return field.offset;
+    }
+    throw "no such battery field";
+}
+
+inline constexpr size_t kFlags = OffsetOf("flags");
 inline constexpr uint8_t kForcedWriteThrough = 0x01;
 }  // namespace battery
 
