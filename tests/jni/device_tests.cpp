@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "device_test.h"
+#include "hex_capture.h"
 
 namespace vrxtest {
 namespace {
@@ -411,27 +412,16 @@ TEST_F(DeviceInfoTest, GeometryAndCachingAreAskedOfDisksUnlessARaidMemberMapsTo4
 }
 
 TEST_F(DeviceInfoTest, TheGeometryPageMustLieInsideTheModeData) {
-    // Mode data of 64 bytes: header, a block descriptor of length L, then the page.
-    auto modeData = [](uint8_t descriptorLength) {
-        Bytes data(64, 0);
-        data[3] = descriptorLength;
-        const size_t page = descriptorLength + 4u;
-        if (page + 22 <= data.size()) {
-            data[page] = 0x04;
-            data[page + 2] = 0x01, data[page + 3] = 0x02, data[page + 4] = 0x03;
-            data[page + 5] = 9;
-            data[page + 20] = 0x1C, data[page + 21] = 0x20;
-        }
-        return data;
-    };
+    // The captured page (tests/fixtures/disk_mode_pages.hex) behind block descriptors of other
+    // lengths; a page that would end past the 64 bytes of mode data is not read.
     struct Case {
         uint8_t descriptorLength;
         jint heads, cylinders, rotation;
-    } cases[] = {{0, 9, 0x010203, 7200}, {38, 9, 0x010203, 7200}, {39, 0, 0, 0}, {255, 0, 0, 0}};
+    } cases[] = {{0, 16, 4161, 7200}, {38, 16, 4161, 7200}, {39, 0, 0, 0}, {255, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "block descriptor length " << int{c.descriptorLength});
         sim().AddFault("message=88 status=0 reply=keep");  // INQUIRY as the disk answers it
-        sim().RawReply(msg::kScsiPassThru, 257, modeData(c.descriptorLength));
+        sim().RawReply(msg::kScsiPassThru, 257, vrxtest::GeometryModeData(c.descriptorLength));
         ASSERT_TRUE(GetDevInfo(257));
         const ObjectRef info = Stored();
         EXPECT_EQ(info.Int("numOfHeads"), c.heads);

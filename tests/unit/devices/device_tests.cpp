@@ -1,9 +1,10 @@
 // Device status mapping, capacity arithmetic and the geometry page walk.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <vector>
 
 #include "device_values.h"
+#include "hex_capture.h"
 #include "status_mapping.h"
 
 namespace vrx {
@@ -85,30 +86,21 @@ TEST(DeviceRecordTest, CapacityInMegabytes) {
     }
 }
 
-std::array<uint8_t, 64> ModeData(uint8_t blockDescriptorLength) {
-    std::array<uint8_t, 64> data{};
-    data[3] = blockDescriptorLength;
-    const size_t page = blockDescriptorLength + 4u;
-    if (page + 22 <= data.size()) {
-        data[page] = 0x04;
-        data[page + 2] = 0x01, data[page + 3] = 0x02, data[page + 4] = 0x03;
-        data[page + 5] = 16;
-        data[page + 20] = 0x1C, data[page + 21] = 0x20;
-    }
-    return data;
-}
-
 TEST(DeviceRecordTest, GeometryPageAfterTheBlockDescriptors) {
-    const DiskGeometry withDescriptor = ParseGeometryPage(ByteView(ModeData(8)));
-    EXPECT_EQ(withDescriptor.cylinders, 0x010203u);
-    EXPECT_EQ(withDescriptor.heads, 16u);
-    EXPECT_EQ(withDescriptor.rotationRate, 7200u);
-    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(0))).heads, 16u);
-    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(38))).heads, 16u);  // ends at byte 64 exactly
-    const DiskGeometry outside = ParseGeometryPage(ByteView(ModeData(39)));
+    // The capture has an 8-byte block descriptor; the page is moved behind other lengths.
+    const DiskGeometry captured = ParseGeometryPage(ByteView(vrxtest::GeometryModeData(8)));
+    EXPECT_EQ(captured.cylinders, 4161u);
+    EXPECT_EQ(captured.heads, 16u);
+    EXPECT_EQ(captured.rotationRate, 7200u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(vrxtest::GeometryModeData(0))).heads, 16u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(vrxtest::GeometryModeData(38))).rotationRate, 7200u);  // ends at byte 64
+    const DiskGeometry outside = ParseGeometryPage(ByteView(vrxtest::GeometryModeData(39)));
     EXPECT_EQ(outside.heads, 0u);
     EXPECT_EQ(outside.cylinders, 0u);
-    EXPECT_EQ(ParseGeometryPage(ByteView(ModeData(255))).rotationRate, 0u);
+    EXPECT_EQ(ParseGeometryPage(ByteView(vrxtest::GeometryModeData(255))).rotationRate, 0u);
+    // Mode data shorter than the page's end gives nothing either.
+    const std::vector<uint8_t> cut = vrxtest::GeometryModeData(8);
+    EXPECT_EQ(ParseGeometryPage(ByteView(cut.data(), 33)).heads, 0u);
 }
 
 }  // namespace

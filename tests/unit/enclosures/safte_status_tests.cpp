@@ -1,5 +1,6 @@
 // The SAF-TE status query against a scripted engine: the six exchanges, the counts taken from the
 // configuration buffer, the byte-order turns, and the steps that may fail.
+#include "hex_capture.h"
 #include "safte_status.h"
 #include "scripted_engine.h"
 
@@ -71,6 +72,31 @@ TEST_F(SafteQueryTest, SixExchangesFillTheRecordWithTheirCounts) {
     EXPECT_EQ(status.SlotState(0), 0x04030201u);
     EXPECT_EQ(status.SlotState(2), 0x0C0B0A09u);
     EXPECT_EQ(status.slotStates[3][0], 0);
+}
+
+TEST_F(SafteQueryTest, TheDefaultEnclosuresCapturedBuffersDecode) {
+    const vrxtest::HexSections captured = vrxtest::ReadHexCapture("safte_processor.hex");
+    for (const char* answer :
+         {"inquiry", "buffer 00h: enclosure configuration", "buffer 01h: enclosure status",
+          "buffer 02h: usage statistics", "buffer 03h: device insertions", "buffer 04h: slot status"})
+        Answer(captured.at(answer));
+    ASSERT_TRUE(Query());
+
+    EXPECT_EQ(ByteView(inquiry).U32(safte::kEnclosureId), 0x5AF70109u);
+    EXPECT_EQ(ByteView(inquiry).Text(safte::kEnclosureType, safte::kEnclosureTypeWidth), "SAF-TE");
+    EXPECT_EQ(status.Count(safte::kFanCount), 2);
+    EXPECT_EQ(status.Count(safte::kPowerSupplyCount), 2);
+    EXPECT_EQ(status.Count(safte::kSlotCount), 3);
+    EXPECT_EQ(status.Count(safte::kSensorCount), 3);
+    EXPECT_EQ(status.Count(safte::kTemperatureFlags), safte::kCelsius);
+    EXPECT_EQ(status.slotIds[2], 2);
+    EXPECT_EQ(status.temperatures[0], 0x1F);
+    EXPECT_EQ(status.temperatures[2], 0x1D);
+    EXPECT_EQ(status.PowerOnTime(), 525600u);
+    EXPECT_EQ(status.PowerCycles(), 42u);
+    EXPECT_EQ(status.insertCounts[0], 3);
+    EXPECT_EQ(status.insertCounts[2], 2);
+    for (size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(status.SlotState(slot), 5u) << slot;
 }
 
 TEST_F(SafteQueryTest, AnEmptyEnclosureTakesOnlyItsDoorAndSpeakerBytes) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "hex_capture.h"
 #include "scripted_engine.h"
 #include "ses_info.h"
 
@@ -230,6 +231,43 @@ TEST_F(SesInfoTest, InconsistentPagesAreReportedAndStillUsed) {
         EXPECT_TRUE(fresh.arrayStatus.HasData());
         EXPECT_EQ(CodesOf([&] { EXPECT_EQ(fresh.enclosureStatus.SlotAddress(0, 1), 1); }), Codes{});
     }
+}
+
+TEST_F(SesInfoTest, TheDefaultEnclosuresCapturedPagesDecode) {
+    const vrxtest::HexSections pages = vrxtest::ReadHexCapture("ses_processor.hex");
+    for (const char* page : {"configuration page (01h)", "enclosure status page (02h)", "threshold in page (05h)",
+                             "array status page (06h)"})
+        Serve(pages.at(page));
+    // The captured pages agree with one another: no diagnostic.
+    EXPECT_EQ(Load(), Codes{});
+
+    const SesConfigPage& config = ses.config;
+    ASSERT_EQ(config.NumTypes(), 6);
+    const std::pair<uint8_t, uint8_t> headers[] = {{kSesDeviceElement, 6},   {kSesPowerSupplyElement, 2},
+                                                   {kSesCoolingElement, 3},  {kSesTemperatureElement, 2},
+                                                   {kSesDoorLockElement, 1}, {kSesAlarmElement, 1}};
+    for (uint8_t t = 0; t < 6; ++t) {
+        EXPECT_EQ(config.ElementType(t), headers[t].first) << int{t};
+        EXPECT_EQ(config.NumPossible(t), headers[t].second) << int{t};
+    }
+    EXPECT_EQ(config.Generation(), 1u);
+    EXPECT_EQ(config.LogicalId(), 0x000000005000C608u);
+    char text[16];
+    ASSERT_TRUE(config.ProductId(text, sizeof text));
+    EXPECT_EQ(std::string(text, 16), "SES BACKPLANE   ");
+    ASSERT_TRUE(config.RevisionLevel(text, sizeof text));
+    EXPECT_EQ(std::string(text, 4), "1.10");
+
+    const SesEnclosureStatusPage& status = ses.enclosureStatus;
+    EXPECT_EQ(status.bytes().size(), status.ExpectedLength());
+    for (uint8_t e = 0; e < 6; ++e) {
+        EXPECT_EQ(status.SlotAddress(0, e), e);
+        EXPECT_EQ(status.StatusCode(0, e), e < 4 ? 0x01 : 0x05) << "slot " << int{e};
+        EXPECT_EQ(ses.arrayStatus.bytes().U8(ses.arrayStatus.Element(0, e) + 1), e < 4 ? 0x80 : 0x00);
+    }
+    EXPECT_EQ(status.StatusCode(2, 2), 0x03);  // the third fan is critical
+    EXPECT_EQ(status.Temperature(3, 0), 27);
+    EXPECT_EQ(status.Temperature(3, 1), 34);
 }
 
 TEST_F(SesInfoTest, TheDiagnosticLineNamesTheBuildTimeAndTheCode) {
