@@ -184,11 +184,12 @@ struct SesByteArray {
 
 // The Java fields of one element type: its count (set before or after the arrays are made), the
 // status codes as an int array (device slots only), then byte arrays, stored in this order.
+constexpr size_t kMostByteArrays = 4;
 struct SesGroupFields {
     const char* count;
     bool countFirst;
     const char* statusInts;
-    std::array<SesByteArray, 4> bytes;
+    std::array<SesByteArray, kMostByteArrays> bytes;
     size_t byteArrays;
     const char* failure;
 };
@@ -237,9 +238,9 @@ jbyte ValueOf(const SesHeader& h, SesValue value, uint8_t e) {
 // The arrays of one element group, all made before any is filled; a failed one ends the making.
 // They live in the local frame of the group's filling.
 struct SesGroupArrays {
-    static constexpr jint kRoom = 5;
+    static constexpr jint kRoom = 1 + kMostByteArrays;
     jintArray statusInts = nullptr;
-    std::array<jbyteArray, 4> bytes{};
+    std::array<jbyteArray, kMostByteArrays> bytes{};
 
     bool Make(JNIEnv* env, const SesGroupFields& group, jsize n) {
         if (group.statusInts != nullptr && (statusInts = MakeArray<jint>(env, n).release()) == nullptr) return false;
@@ -253,7 +254,7 @@ struct SesGroupArrays {
 // What the arrays of one element group receive, element by element.
 struct SesGroupValues {
     ItemValues<jint> statusInts{};
-    std::array<ItemValues<jbyte>, 4> bytes{};
+    std::array<ItemValues<jbyte>, kMostByteArrays> bytes{};
 
     void Read(const SesHeader& h, const SesGroupFields& group) {
         for (uint8_t e = 0; e < h.n; ++e) {
