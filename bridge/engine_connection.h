@@ -20,17 +20,19 @@ EngineStatus VRX_ENGINE_CALL UnboundEngineEntry(uint32_t, uint32_t, uint32_t, En
 class EngineConnection {
 public:
     EngineConnection(uint32_t fromEngineCapacity, uint32_t toEngineCapacity, uint16_t tagCapacity = 30);
+    virtual ~EngineConnection() = default;
     EngineConnection(const EngineConnection&) = delete;
     EngineConnection& operator=(const EngineConnection&) = delete;
 
+    // The connection's operation table, in slot order.
     // Points the reply record at the from-engine buffer's data, or at nothing without that buffer.
-    void RefreshViews();
+    virtual void RefreshViews();
     // Connecting and disconnecting bracket these; neither makes an exchange with the engine: 0.
-    EngineStatus Open();
-    EngineStatus Close();
+    virtual EngineStatus Open();
+    virtual EngineStatus Close();
     // A message sent with the given buffers, or with the connection's own.
-    EngineStatus SendWithBuffers(uint32_t message, EngineTag tag, EngineBuffer* reply, EngineBuffer* input);
-    EngineStatus Send(uint32_t message, EngineTag tag);
+    virtual EngineStatus SendWithBuffers(uint32_t message, EngineTag tag, EngineBuffer* reply, EngineBuffer* input);
+    virtual EngineStatus Send(uint32_t message, EngineTag tag);
 
     // Building the input of the next message.
     void Reset();
