@@ -130,9 +130,11 @@ Answer Simulator::dispatch(const Request& request) {
     return {engineStatus(outcome), std::move(reply)};
 }
 
-// With a state file, a call that may change the state goes through its journal.
+// With a state file, a call that may change the state goes through its journal, and a call that
+// reads, once connected, sees first what other processes changed.
 Outcome Simulator::handle(const MessageEntry& entry, const Request& request, Bytes& reply) {
     if (journal_ && entry.mutates(request.input)) return journal_->record(*this, entry, request, reply);
+    if (journal_ && engineId_ != 0 && !journal_->follow(*this)) return Outcome::StateFileError;
     return entry.handle(*this, request, reply);
 }
 

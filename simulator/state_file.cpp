@@ -15,6 +15,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -142,6 +143,23 @@ bool StateFile::write(const SavedState& state, std::string& error) const {
         return false;
     }
     return true;
+}
+
+std::optional<FileStamp> StateFile::stamp() const {
+#ifdef _WIN32
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(path_, failure);
+    if (failure) return std::nullopt;
+    const auto written = std::filesystem::last_write_time(path_, failure);
+    if (failure) return std::nullopt;
+    return FileStamp{size, static_cast<std::int64_t>(written.time_since_epoch().count()), 0};
+#else
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0) return std::nullopt;
+    return FileStamp{static_cast<std::uintmax_t>(status.st_size),
+                     static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                     static_cast<std::uintmax_t>(status.st_ino)};
+#endif
 }
 
 }  // namespace vrxsim

@@ -27,6 +27,15 @@ struct SavedState {
     std::vector<RecordedCall> calls;
 };
 
+// What tells one version of the file from the next: each write renames a new file over it (a new
+// file number where the system has them), and a write only ever adds calls.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t written = 0;  // the last write time, in the system's ticks
+    std::uintmax_t fileNumber = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // Held while the state file is read, replayed and written: an exclusive lock on "PATH.lock".
 class StateLock {
 public:
@@ -56,6 +65,8 @@ public:
     std::optional<SavedState> read(std::string& error) const;
     // Writes a temporary file beside it and renames it over the state file.
     bool write(const SavedState& state, std::string& error) const;
+    // The file as it is now; nothing when it does not exist.
+    std::optional<FileStamp> stamp() const;
 
 private:
     std::string path_;

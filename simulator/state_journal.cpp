@@ -58,7 +58,15 @@ Outcome StateJournal::record(Simulator& sim, const MessageEntry& entry, const Re
         return Outcome::StateFileError;
     }
     replayed_ = saved->calls.size();
+    seen_ = file_.stamp();
     return outcome;
+}
+
+bool StateJournal::follow(Simulator& sim) {
+    if (file_.stamp() == seen_) return !broken_;
+    StateLock lock(file_.path());
+    std::optional<SavedState> saved;
+    return taken(lock) && catchUp(sim, saved);
 }
 
 void StateJournal::keepClock(Simulator& sim) {
@@ -68,20 +76,26 @@ void StateJournal::keepClock(Simulator& sim) {
     std::optional<SavedState> saved = file_.read(error);
     if (!saved || saved->scenario.text != sim.scenario().text || saved->clockMs >= sim.now()) return;
     saved->clockMs = sim.now();
-    if (!file_.write(*saved, error)) failure(error);
+    if (file_.write(*saved, error))
+        seen_ = file_.stamp();
+    else
+        failure(error);
 }
 
 // Brings the model up to the file: replays the calls not yet in it. A file that is gone, or holds
-// fewer calls than were replayed, was removed or replaced: the model starts from the scenario.
+// fewer calls than were replayed, was removed or replaced: the model starts from the scenario. So
+// it does after a file that could not serve, since a replay cut short leaves the model unknown.
 bool StateJournal::catchUp(Simulator& sim, std::optional<SavedState>& saved) {
     std::string error;
     saved = file_.read(error);
-    if (!error.empty()) return failure(error);
-    if (!saved || saved->calls.size() < replayed_) {
+    seen_ = file_.stamp();
+    if (broken_ || !saved || saved->calls.size() < replayed_) {
         sim.model() = sim.startModel();
         replayed_ = 0;
     }
-    return !saved || replaySaved(sim, *saved);
+    broken_ = !error.empty() || (saved && !replaySaved(sim, *saved));
+    if (!error.empty()) failure(error);
+    return !broken_;
 }
 
 bool StateJournal::replaySaved(Simulator& sim, const SavedState& saved) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -207,6 +208,38 @@ TEST_F(SimStateTest, AStateFileThatCannotServeRefusesTheConnect) {
         EXPECT_EQ(sendAs(0, MSG_CONNECT, 0, le16(1)).status, VRXSIM_ERR_STATE_FILE) << c.what;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.what;
     }
+}
+
+// A process that stays connected and only reads (a monitor) sees at its next call what another
+// process wrote; a file that cannot serve fails its reads, reported once, until it is whole again,
+// and the state then comes from the file as a whole.
+TEST_F(SimStateTest, AConnectedReaderFollowsTheFile) {
+    const auto displayOf = [this](uint32_t tag) {
+        const Reply r = send(MSG_GET_INFO, tag);
+        return r.status == 0 ? r.bytes.at(8) : 0xFF;
+    };
+    ASSERT_EQ(displayOf(MEMBER_1), 0);
+    writeState(stateWithCall(MSG_SET_DEVICE_STATE, MEMBER_1, "03"));
+    EXPECT_EQ(displayOf(MEMBER_1), 2) << "another process failed the member";
+    EXPECT_EQ(displayOf(ARRAY_RAID5), 3) << "its array is degraded";
+
+    writeState("{");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(send(MSG_GET_INFO, MEMBER_1).status, VRXSIM_ERR_STATE_FILE);
+    EXPECT_EQ(send(MSG_ID_PHYSICALS, 0).status, VRXSIM_ERR_STATE_FILE);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported.rfind("vrxsim: " + state().string() + ": not a state file this simulator wrote", 0), 0u)
+        << reported;
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+
+    json twoCalls = json::parse(stateWithCall(MSG_SET_DEVICE_STATE, MEMBER_2, "03"));
+    twoCalls["calls"].push_back(twoCalls["calls"][0]);
+    writeState(twoCalls.dump());
+    EXPECT_EQ(displayOf(MEMBER_2), 2);
+    EXPECT_EQ(displayOf(MEMBER_1), 0) << "the state is the file's alone";
+
+    fs::remove(state());
+    EXPECT_EQ(displayOf(MEMBER_2), 0) << "without the file the scenario serves";
 }
 
 #ifndef _WIN32
