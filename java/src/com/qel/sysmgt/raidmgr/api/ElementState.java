@@ -27,6 +27,26 @@ public enum ElementState {
     private static final ElementState[] SES = {UNSUPPORTED, OK, CRITICAL, NONCRITICAL, UNRECOVERABLE, NOT_INSTALLED,
         UNKNOWN, NOT_AVAILABLE};
 
+    /**
+     * Whether the element reports a fault: a critical, noncritical or unrecoverable condition, or a
+     * malfunction. An element that is not installed, not available or of unknown state reports none.
+     *
+     * @return true for {@link #CRITICAL}, {@link #NONCRITICAL}, {@link #UNRECOVERABLE} and
+     *     {@link #MALFUNCTIONING}
+     */
+    public boolean isFault() {
+        return this == CRITICAL || this == NONCRITICAL || this == UNRECOVERABLE || this == MALFUNCTIONING;
+    }
+
+    /**
+     * The state as a word.
+     *
+     * @return the name in lower case with spaces, for example "not installed"
+     */
+    public String word() {
+        return Text.word(this);
+    }
+
     /** The state of an SES element status code (the low 4 bits of element byte 0). */
     static ElementState ofSes(int code) {
         return code >= 0 && code < SES.length ? SES[code] : UNKNOWN;

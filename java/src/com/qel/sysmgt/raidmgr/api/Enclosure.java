@@ -486,6 +486,9 @@ public final class Enclosure {
 
     /** One temperature sensor. */
     public static final class TemperatureSensor {
+        private static final double FAHRENHEIT_ZERO = 32;
+        private static final double CELSIUS_PER_FAHRENHEIT = 5.0 / 9.0;
+
         private final int index;
         private final int value;
         private final boolean celsius;
@@ -521,6 +524,15 @@ public final class Enclosure {
          */
         public boolean celsius() {
             return celsius;
+        }
+
+        /**
+         * The temperature in degrees Celsius, whichever unit the processor reports it in.
+         *
+         * @return {@link #value()}, converted from Fahrenheit when {@link #celsius()} is false
+         */
+        public double degreesCelsius() {
+            return celsius ? value : (value - FAHRENHEIT_ZERO) * CELSIUS_PER_FAHRENHEIT;
         }
     }
 }

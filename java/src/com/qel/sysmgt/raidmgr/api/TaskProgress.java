@@ -71,6 +71,15 @@ public final class TaskProgress {
         return total == 0 ? 0 : (int) Math.min(100, done * 100 / total);
     }
 
+    /**
+     * How far the task has come, as a fraction.
+     *
+     * @return done of total, 0 to 1 (0 when the total is 0)
+     */
+    public double fraction() {
+        return total == 0 ? 0 : Math.min(1, (double) done / total);
+    }
+
     /** "build of 385: 40%". */
     @Override
     public String toString() {

@@ -18,9 +18,13 @@ class EnclosuresTest extends SimulatorTest {
         assertEquals(Enclosure.Kind.SES, ses.kind());
         assertEquals(Arrays.asList(257, 258, 259, 260, 0, 0), disks(ses));
         assertEquals(ElementState.NONCRITICAL, ses.fans().get(2).state());
+        assertTrue(ses.fans().get(2).state().isFault());
         assertEquals(ElementState.OK, ses.powerSupplies().get(1).state());
+        assertFalse(ses.powerSupplies().get(1).state().isFault());
+        assertFalse(ses.slots().get(4).state().isFault(), "an empty slot is no fault");
         assertEquals(34, ses.temperatures().get(1).value());
         assertTrue(ses.temperatures().get(1).celsius());
+        assertEquals(34.0, ses.temperatures().get(1).degreesCelsius());
         assertTrue(ses.locked());
         assertTrue(ses.alarmInstalled() && !ses.alarmOn());
         fails(NotFoundException.class, "257 is a disk, not an enclosure processor", () -> session.enclosures().get(257));
@@ -38,6 +42,19 @@ class EnclosuresTest extends SimulatorTest {
                 safte.temperatures().get(1).value(), safte.temperatures().get(2).value()));
         assertEquals(525600, safte.powerOnMinutes());
         assertEquals(42, safte.powerCycles());
+    }
+
+    @Test
+    void aSafteProcessorInFahrenheitIsReadInCelsiusToo() throws VrxException {
+        String scenario = SimulatedEngine.defaultScenario().replace("\"celsius\": true", "\"celsius\": false")
+                .replace("\"temperatures\": [ 31, 36, 29 ]", "\"temperatures\": [ 95, 32, 212 ]");
+        assertEquals(null, SimulatedEngine.loadScenario(scenario));
+        List<Double> celsius = new ArrayList<>();
+        for (Enclosure.TemperatureSensor sensor : session.enclosures().get(265).temperatures()) {
+            assertFalse(sensor.celsius());
+            celsius.add(sensor.degreesCelsius());
+        }
+        assertEquals(Arrays.asList(35.0, 0.0, 100.0), celsius);
     }
 
     @Test
@@ -61,6 +78,7 @@ class EnclosuresTest extends SimulatorTest {
         assertTrue(session.enclosures().get(265).slots().get(0).readyForRemoval());
         session.enclosures().setFanSpeed(265, 1, 0);
         assertEquals(ElementState.MALFUNCTIONING, session.enclosures().get(265).fans().get(1).state());
+        assertTrue(session.enclosures().get(265).fans().get(1).state().isFault(), "a stopped fan is a fault");
         session.enclosures().switchPowerSupply(265, 0, false);
         assertFalse(session.enclosures().get(265).powerSupplies().get(0).on());
         session.enclosures().switchPowerSupply(265, 0, true);

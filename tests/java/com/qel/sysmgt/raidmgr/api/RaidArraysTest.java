@@ -204,6 +204,9 @@ class RaidArraysTest extends SimulatorTest {
         Job verify = session.arrays().verify(384);
         assertEquals(TaskKind.VERIFY, verify.kind());
         assertEquals(TaskKind.VERIFY, session.arrays().task(384).kind());
+        TaskProgress task = session.arrays().get(384).task();
+        assertTrue(task.total() > 0 && task.fraction() >= 0 && task.fraction() < 1, task.toString());
+        assertEquals(task.percent() / 100.0, task.fraction(), 0.01, "the fraction and the percentage agree");
         List<Progress> seen = new ArrayList<>();
         verify.await(TIMEOUT_MILLIS, (job, progress) -> seen.add(progress));
         assertTrue(seen.size() > 2, "progress was reported on the way: " + seen);
