@@ -101,6 +101,29 @@ public final class ArraySpec {
     }
 
     /**
+     * Checks what the request alone decides, before any engine is asked: the disk count for the
+     * level, the sub-arrays, the stripe and the name. {@link RaidArrays#create(ArraySpec)} makes the
+     * same checks, then those of the disks.
+     *
+     * @throws RequestRefusedException naming what is wrong, for example "RAID 10 takes an even
+     *     number of disks, at least 4; got 3"
+     */
+    public void check() throws RequestRefusedException {
+        ArrayRules.checkShape(this);
+    }
+
+    /**
+     * Checks an array name as {@link RaidArrays#rename(int, String)} does before it sends it: the
+     * bridge stores at most 15 bytes and would cut a longer name without a word.
+     *
+     * @param arrayName the name
+     * @throws RequestRefusedException when it is longer
+     */
+    public static void checkName(String arrayName) throws RequestRefusedException {
+        ArrayRules.checkName(arrayName);
+    }
+
+    /**
      * The level.
      *
      * @return the level

@@ -10,7 +10,8 @@ import java.util.List;
  * setting, the rebuild rate, battery calibration, pausing I/O and the controllers' I/O counters.
  */
 public final class Controllers {
-    private static final int MOST_RATE = 0xFFFF;
+    /** The highest rebuild rate: the engine takes 16 bits. */
+    public static final int MOST_REBUILD_RATE = 0xFFFF;
     private static final int CALIBRATION_START = 1;
     private static final int CALIBRATION_CANCEL = 0;
 
@@ -172,8 +173,8 @@ public final class Controllers {
      * @throws VrxException when the engine cannot list the controllers
      */
     public void setRebuildRate(int tag, int rate) throws VrxException {
-        if (rate < 0 || rate > MOST_RATE) {
-            throw new RequestRefusedException(tag, "a rebuild rate is 0 to " + MOST_RATE + "; got " + rate);
+        if (rate < 0 || rate > MOST_REBUILD_RATE) {
+            throw new RequestRefusedException(tag, "a rebuild rate is 0 to " + MOST_REBUILD_RATE + "; got " + rate);
         }
         engine.call(b -> {
             engine.requireController(tag);

@@ -93,6 +93,21 @@ public final class Devices {
     }
 
     /**
+     * Whether a format runs on a disk now.
+     *
+     * @param tag the disk's tag
+     * @return true while the disk reports a format pending and is formatting
+     * @throws NotFoundException when the tag names no disk
+     * @throws VrxException when the engine cannot describe the disk
+     */
+    public boolean isFormatting(int tag) throws VrxException {
+        return engine.call(b -> {
+            engine.requireDevice(tag, ObjectKind.DISK);
+            return !formatProgress(tag).isDone();
+        });
+    }
+
+    /**
      * Done when the disk reports no format pending, or is no longer formatting (the bridge answers
      * a failed progress query as a format pending, so the disk's state decides).
      */
@@ -283,19 +298,27 @@ public final class Devices {
     }
 
     /**
-     * Whether a disk can mirror another: its host space at least the source's, and no partition.
+     * Whether a disk can mirror another, so that the two can make a RAID 1: both free to join an
+     * array (checked as for creation: a disk, no hot spare, in no array, working, both on one
+     * controller and of one block size), then the engine's comparison: the target's host space at
+     * least the source's, and no partition on the target.
      *
      * @param source the disk to mirror
      * @param target the disk that would hold the mirror
      * @return the engine's answer
      * @throws NotFoundException when a tag names no disk
-     * @throws EngineException when the engine cannot describe the disks
+     * @throws RequestRefusedException when the two are one disk, or either cannot join an array
+     * @throws EngineException when the engine cannot compare the disks
      * @throws VrxException when the engine cannot describe the disks
      */
     public MirrorFit checkMirror(int source, int target) throws VrxException {
         return engine.call(b -> {
-            engine.requireDevice(source, DISKS);
-            engine.requireDevice(target, DISKS);
+            if (source == target) {
+                throw new RequestRefusedException(target, "disk " + Text.tag(target) + " cannot mirror itself");
+            }
+            FreeDisks disks = FreeDisks.check(engine, Text.list(new int[] {source, target}), FreeDisks.Purpose.JOIN_ARRAY);
+            disks.controller(null);
+            disks.oneBlockSize(null);
             int result = b.nCheckRaid1Components(0, source, target);
             switch (result) {
                 case MIRROR_USABLE:

@@ -12,7 +12,8 @@ import java.util.Map;
  * commands (slot operation, power supplies, fans, global flags).
  */
 public final class Enclosures {
-    private static final int MOST_FAN_SPEED = 0xFF;
+    /** The highest fan speed a SAF-TE processor takes (0 stops the fan). */
+    public static final int MOST_FAN_SPEED = 0xFF;
     /** nSAFTEChangeSlotStatus answers 1 for success. */
     private static final int SLOT_CHANGED = 1;
 

@@ -101,6 +101,17 @@ public final class Session implements AutoCloseable {
     }
 
     /**
+     * What a tag names, from the engine's list of controllers and its device records.
+     *
+     * @param tag the tag
+     * @return its kind, {@link ObjectKind#NONE} when no object has it
+     * @throws VrxException when the engine cannot list the controllers
+     */
+    public ObjectKind kindOf(int tag) throws VrxException {
+        return engine.call(b -> engine.kindOf(tag));
+    }
+
+    /**
      * The controllers and their operations.
      *
      * @return the controllers of this session

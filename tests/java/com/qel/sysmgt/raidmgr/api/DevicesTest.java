@@ -60,6 +60,10 @@ class DevicesTest extends SimulatorTest {
         assertTrue(format.progress().isDone());
         assertEquals(DeviceState.OPTIMAL, session.devices().get(258).state());
         fails(RequestRefusedException.class, "no format runs on disk 258", () -> session.devices().formatTask(258));
+        assertFalse(session.devices().isFormatting(258));
+        session.devices().format(258);
+        assertTrue(session.devices().isFormatting(258));
+        fails(NotFoundException.class, "384 is an array, not a disk", () -> session.devices().isFormatting(384));
 
         fails(NotFoundException.class, "384 is an array, not a disk", () -> session.devices().format(384));
         SimulatedEngine.fault("message=91 status=0x80000109");
@@ -129,9 +133,18 @@ class DevicesTest extends SimulatorTest {
     }
 
     @Test
-    void theMirrorCheckComparesTheHostSpaceAndThePartition() throws VrxException {
+    void theMirrorCheckTakesTwoFreeDisksOfOneControllerThenComparesHostSpaceAndPartition() throws VrxException {
         assertEquals(MirrorFit.USABLE, session.devices().checkMirror(514, 515));
-        assertEquals(MirrorFit.TARGET_TOO_SMALL, session.devices().checkMirror(514, 258));
-        assertEquals(MirrorFit.TARGET_PARTITIONED, session.devices().checkMirror(513, 257));
+        assertEquals(MirrorFit.TARGET_TOO_SMALL, session.devices().checkMirror(514, 513));
+        fails(RequestRefusedException.class, "disk 514 cannot mirror itself", () -> session.devices().checkMirror(514, 514));
+        fails(RequestRefusedException.class, "disk 259 is already a member of array 384",
+                () -> session.devices().checkMirror(258, 259));
+        fails(RequestRefusedException.class, "disks 514 and 258 are on different controllers (512 and 256)",
+                () -> session.devices().checkMirror(514, 258));
+        fails(NotFoundException.class, "384 is an array, not a disk or a hot spare",
+                () -> session.devices().checkMirror(514, 384));
+        SimulatedEngine.loadScenario(SimulatedEngine.defaultScenario()
+                .replace("\"name\": \"Free disk 2\"", "\"name\": \"Free disk 2\", \"partition\": true"));
+        assertEquals(MirrorFit.TARGET_PARTITIONED, session.devices().checkMirror(514, 515));
     }
 }

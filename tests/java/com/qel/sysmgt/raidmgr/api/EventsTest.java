@@ -83,5 +83,11 @@ class EventsTest extends SimulatorTest {
         assertEquals(news.get(0).text(), again.get(0).text());
 
         fails(NotFoundException.class, "257 is a disk, not a controller", () -> session.events().log(257));
+        long end = cursor.position();
+        assertEquals(0, session.events().log(256, end).read().size(), "the end is a record's start");
+        for (long inside : new long[] {end - 1, end + 1000}) {
+            fails(RequestRefusedException.class, "position " + inside + " is no record's start in the log of 256 (it ends at "
+                    + end + ")", () -> session.events().log(256, inside).read());
+        }
     }
 }

@@ -30,20 +30,20 @@ class RaidArraysTest extends SimulatorTest {
             many.add(1000 + i);
         }
         return Stream.of(
-            refused(ArraySpec.of(RaidLevel.RAID0, 514), "RAID 0 takes at least 2 disks; got 1"),
-            refused(ArraySpec.of(RaidLevel.RAID5, 514, 515), "RAID 5 takes at least 3 disks; got 2"),
-            refused(ArraySpec.of(RaidLevel.RAID1, many.subList(0, 64)), "RAID 1 takes at most 63 disks in one request; got 64"),
-            refused(ArraySpec.of(RaidLevel.RAID10, 514, 515, 516), "RAID 10 takes an even number of disks, at least 4; got 3"),
-            refused(ArraySpec.of(RaidLevel.RAID10, many), "RAID 10 takes at most 126 disks (63 mirrors); got 130"),
-            refused(ArraySpec.of(RaidLevel.RAID50, 514, 515, 516, 517, 518, 519).withSubArrays(3),
+            shape(ArraySpec.of(RaidLevel.RAID0, 514), "RAID 0 takes at least 2 disks; got 1"),
+            shape(ArraySpec.of(RaidLevel.RAID5, 514, 515), "RAID 5 takes at least 3 disks; got 2"),
+            shape(ArraySpec.of(RaidLevel.RAID1, many.subList(0, 64)), "RAID 1 takes at most 63 disks in one request; got 64"),
+            shape(ArraySpec.of(RaidLevel.RAID10, 514, 515, 516), "RAID 10 takes an even number of disks, at least 4; got 3"),
+            shape(ArraySpec.of(RaidLevel.RAID10, many), "RAID 10 takes at most 126 disks (63 mirrors); got 130"),
+            shape(ArraySpec.of(RaidLevel.RAID50, 514, 515, 516, 517, 518, 519).withSubArrays(3),
                     "RAID 50 of 3 sub-arrays takes at least 9 disks; got 6"),
-            refused(ArraySpec.of(RaidLevel.RAID50, 514, 515, 516, 517, 518, 519), "RAID 50 takes at least 2 sub-arrays; got 0"),
-            refused(ArraySpec.of(RaidLevel.RAID5, 514, 515, 516).withSubArrays(2),
+            shape(ArraySpec.of(RaidLevel.RAID50, 514, 515, 516, 517, 518, 519), "RAID 50 takes at least 2 sub-arrays; got 0"),
+            shape(ArraySpec.of(RaidLevel.RAID5, 514, 515, 516).withSubArrays(2),
                     "sub-arrays are given for RAID 50 only, not for RAID 5"),
-            refused(ArraySpec.of(RaidLevel.RAID0, 514, 515).withStripeBytes(3000),
+            shape(ArraySpec.of(RaidLevel.RAID0, 514, 515).withStripeBytes(3000),
                     "the stripe size is a power of two from 4 KB to 1024 KB; got 3000 bytes"),
-            refused(ArraySpec.of(RaidLevel.RAID1, 514, 515).withStripeBytes(65536), "RAID 1 has no stripe size of its own; give none"),
-            refused(ArraySpec.of(RaidLevel.RAID1, 514, 515).named("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
+            shape(ArraySpec.of(RaidLevel.RAID1, 514, 515).withStripeBytes(65536), "RAID 1 has no stripe size of its own; give none"),
+            shape(ArraySpec.of(RaidLevel.RAID1, 514, 515).named("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
                     "an array name holds at most 15 bytes; \"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\" takes 16"),
             refused(ArraySpec.of(RaidLevel.RAID1, 514, 514), "disk 514 is named twice"),
             refused(ArraySpec.of(RaidLevel.RAID1, 514, 259), "disk 259 is already a member of array 384"),
@@ -57,21 +57,31 @@ class RaidArraysTest extends SimulatorTest {
             notFound(ArraySpec.of(RaidLevel.RAID1, 514, 999), "no object has the tag 999"));
     }
 
+    /** A request refused for what it is alone: ArraySpec.check refuses it as well. */
+    private static Arguments shape(ArraySpec request, String message) {
+        return Arguments.of(request, RequestRefusedException.class, message, true);
+    }
+
     private static Arguments refused(ArraySpec request, String message) {
-        return Arguments.of(request, RequestRefusedException.class, message);
+        return Arguments.of(request, RequestRefusedException.class, message, false);
     }
 
     private static Arguments notFound(ArraySpec request, String message) {
-        return Arguments.of(request, NotFoundException.class, message);
+        return Arguments.of(request, NotFoundException.class, message, false);
     }
 
     @ParameterizedTest(name = "{2}")
     @MethodSource("refusedSpecs")
     void aSpecTheDisksCannotServeIsRefusedBeforeAnythingIsSent(ArraySpec request, Class<? extends VrxException> type,
-            String message) {
+            String message, boolean shape) throws RequestRefusedException {
         SimulatedEngine.clearLog();
         fails(type, message, () -> session.arrays().create(request));
         assertEquals(0, SimulatedEngine.sent(MSG_RAID_NEW));
+        if (shape) {
+            fails(type, message, request::check);
+        } else {
+            request.check();
+        }
     }
 
     @Test

@@ -22,6 +22,16 @@ class SessionTest extends SimulatorTest {
     }
 
     @Test
+    void eachTagIsOfTheKindItsListAndRecordSay() throws VrxException {
+        int[] tags = {256, 257, 262, 266, 264, 384, 999};
+        ObjectKind[] kinds = {ObjectKind.CONTROLLER, ObjectKind.DISK, ObjectKind.HOT_SPARE, ObjectKind.HOT_SPARE,
+            ObjectKind.ENCLOSURE, ObjectKind.ARRAY, ObjectKind.NONE};
+        for (int i = 0; i < tags.length; i++) {
+            assertEquals(kinds[i], session.kindOf(tags[i]), "tag " + tags[i]);
+        }
+    }
+
+    @Test
     void oneSessionAtATimeIsOpenAndAClosedOneRefusesCalls() throws VrxException {
         assertThrows(IllegalStateException.class, Session::open);
         session.close();
