@@ -16,6 +16,11 @@ inline constexpr uint8_t kSesDevice = 1, kSesPowerSupply = 2, kSesCooling = 3, k
 inline constexpr uint8_t kSesOk = 1, kSesCritical = 2, kSesNoncritical = 3, kSesNotInstalled = 5;
 // A SES temperature byte is degrees Celsius plus this offset.
 inline constexpr uint8_t kSesTemperatureOffset = 20;
+// Every SES temperature sensor's thresholds in degrees Celsius, as the threshold in page gives them,
+// and the bits of its status element's byte 3 that say which one it is past.
+inline constexpr uint8_t kSesHighFailure = 70, kSesHighWarning = 55, kSesLowWarning = 5, kSesLowFailure = 0;
+inline constexpr uint8_t kSesOverFailure = 0x08, kSesOverWarning = 0x04, kSesUnderFailure = 0x02,
+                         kSesUnderWarning = 0x01;
 
 using ElementBytes = std::array<uint8_t, 4>;
 

@@ -56,6 +56,16 @@ void addPart(SesState& ses, uint8_t type, const std::optional<Node>& node, const
     addGroup(ses, type, {{kSesOk, 0, 0, static_cast<uint8_t>(state == active ? activeBits : 0)}});
 }
 
+// A temperature sensor's status element: past a threshold it is noncritical (warning) or critical
+// (failure), with the bit that says which threshold.
+ElementBytes temperatureElement(uint8_t degrees) {
+    const uint8_t value = static_cast<uint8_t>(degrees + kSesTemperatureOffset);
+    if (degrees > kSesHighFailure) return {kSesCritical, 0, value, kSesOverFailure};
+    if (degrees > kSesHighWarning) return {kSesNoncritical, 0, value, kSesOverWarning};
+    if (degrees < kSesLowWarning) return {kSesNoncritical, 0, value, kSesUnderWarning};
+    return {kSesOk, 0, value, 0};
+}
+
 void readSes(const std::optional<Node>& node, Device& enclosure) {
     SesState& ses = enclosure.enclosure.ses;
     const Node n = orEmpty(node);
@@ -69,7 +79,7 @@ void readSes(const std::optional<Node>& node, Device& enclosure) {
     for (const uint8_t code : readStatusCodes(n.find("powerSupplies"), 2)) supplies.push_back({code, 0, 0, 0});
     for (const uint8_t code : readStatusCodes(n.find("fans"), 2)) fans.push_back({code, 0, 0, kFanSpeedCode});
     for (const uint8_t degrees : readNumbers(n.find("temperatures"), {25}))
-        sensors.push_back({kSesOk, 0, static_cast<uint8_t>(degrees + kSesTemperatureOffset), 0});
+        sensors.push_back(temperatureElement(degrees));
     addGroup(ses, kSesPowerSupply, supplies);
     addGroup(ses, kSesCooling, fans);
     addGroup(ses, kSesTemperature, sensors);

@@ -100,10 +100,11 @@ Bytes thresholdPage(const Device& processor) {
     const SesState& ses = processor.enclosure.ses;
     Bytes page = pageHead(kThresholdPage, ses.generation);
     for (const SesGroup& group : ses.groups) {
-        const ElementBytes thresholds = group.type == kSesTemperature
-                                            ? ElementBytes{70 + kSesTemperatureOffset, 55 + kSesTemperatureOffset,
-                                                           5 + kSesTemperatureOffset, 0 + kSesTemperatureOffset}
-                                            : ElementBytes{};
+        const ElementBytes thresholds =
+            group.type == kSesTemperature
+                ? ElementBytes{kSesHighFailure + kSesTemperatureOffset, kSesHighWarning + kSesTemperatureOffset,
+                               kSesLowWarning + kSesTemperatureOffset, kSesLowFailure + kSesTemperatureOffset}
+                : ElementBytes{};
         for (size_t e = 0; e <= group.elements.size(); ++e) appendElement(page, thresholds);
     }
     return page;

@@ -56,6 +56,22 @@ TEST_F(SimEnclosureTest, SesPagesAnswerTheirHeadFirstThenTheWholePage) {
     EXPECT_EQ(status[8 + 4 * 7 + 4 * 3 + 4 * 4 + 4 + 2], 27 + 20) << "first temperature";
 }
 
+TEST_F(SimEnclosureTest, ATemperaturePastAThresholdIsFlaggedInItsStatusElement) {
+    std::string json = vrxsim_default_scenario();
+    const std::string given = "\"temperatures\": [ 27, 34 ]";
+    ASSERT_NE(json.find(given), std::string::npos);
+    json.replace(json.find(given), given.size(), "\"temperatures\": [ 72, 60, 3, 55 ]");
+    load(json);
+    const Bytes status = page(0x02, 100).bytes;
+    const size_t first = 8 + 4 * 7 + 4 * 3 + 4 * 4 + 4;  // after the slots, supplies and fans
+    // status code, byte 3: over failure (critical), over warning, under warning, within (ok)
+    const std::pair<uint8_t, uint8_t> wanted[] = {{2, 0x08}, {3, 0x04}, {3, 0x01}, {1, 0x00}};
+    for (size_t e = 0; e < 4; ++e) {
+        EXPECT_EQ(status[first + 4 * e] & 0x0F, wanted[e].first) << e;
+        EXPECT_EQ(status[first + 4 * e + 3], wanted[e].second) << e;
+    }
+}
+
 TEST_F(SimEnclosureTest, ControlPageSetsTheIdentifyRequestOfTheSelectedSlot) {
     Bytes control = page(0x02, 92).bytes;
     control[12 + 4 * 2] = 0x80;

@@ -78,7 +78,8 @@ public final class Enclosure {
         List<TemperatureSensor> sensors = new ArrayList<TemperatureSensor>();
         for (int t = 0; t < count(e.numTemps, length(e.temperature)); t++) {
             sensors.add(new TemperatureSensor(t, safte ? e.temperature[t] & 0xFF : e.temperature[t],
-                    !safte || e.isCelsius));
+                    !safte || e.isCelsius, safte ? TemperatureSensor.Limit.UNREPORTED
+                            : TemperatureSensor.sesLimit(t < length(e.tempByte3) ? e.tempByte3[t] : 0)));
         }
         temperatures = Collections.unmodifiableList(sensors);
         doorLockInstalled = e.doorLockInstalled;
@@ -488,15 +489,62 @@ public final class Enclosure {
     public static final class TemperatureSensor {
         private static final double FAHRENHEIT_ZERO = 32;
         private static final double CELSIUS_PER_FAHRENHEIT = 5.0 / 9.0;
+        // The bits of a SES temperature element's byte 3 that say which threshold it is past.
+        private static final int OVER_FAILURE = 0x08;
+        private static final int OVER_WARNING = 0x04;
+        private static final int UNDER_FAILURE = 0x02;
+        private static final int UNDER_WARNING = 0x01;
+
+        /** Where a temperature stands against the enclosure's thresholds. */
+        public enum Limit {
+            /** Within every threshold. */
+            WITHIN,
+            /** Above the high warning threshold. */
+            OVER_WARNING,
+            /** Above the high failure threshold. */
+            OVER_FAILURE,
+            /** Below the low warning threshold. */
+            UNDER_WARNING,
+            /** Below the low failure threshold. */
+            UNDER_FAILURE,
+            /** Not reported: the bridge hands over no threshold flags of a SAF-TE processor. */
+            UNREPORTED
+        }
 
         private final int index;
         private final int value;
         private final boolean celsius;
+        private final Limit limit;
 
-        TemperatureSensor(int index, int value, boolean celsius) {
+        TemperatureSensor(int index, int value, boolean celsius, Limit limit) {
             this.index = index;
             this.value = value;
             this.celsius = celsius;
+            this.limit = limit;
+        }
+
+        /** The limit a SES sensor's status element byte 3 reports; a failure bit before a warning. */
+        static Limit sesLimit(int byte3) {
+            if ((byte3 & OVER_FAILURE) != 0) {
+                return Limit.OVER_FAILURE;
+            }
+            if ((byte3 & UNDER_FAILURE) != 0) {
+                return Limit.UNDER_FAILURE;
+            }
+            if ((byte3 & OVER_WARNING) != 0) {
+                return Limit.OVER_WARNING;
+            }
+            return (byte3 & UNDER_WARNING) != 0 ? Limit.UNDER_WARNING : Limit.WITHIN;
+        }
+
+        /**
+         * Whether the temperature is past one of the enclosure's thresholds, as a SES processor
+         * flags it in the sensor's status.
+         *
+         * @return the limit passed, {@link Limit#WITHIN}, or {@link Limit#UNREPORTED} for SAF-TE
+         */
+        public Limit limit() {
+            return limit;
         }
 
         /**

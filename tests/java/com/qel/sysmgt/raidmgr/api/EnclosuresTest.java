@@ -31,6 +31,21 @@ class EnclosuresTest extends SimulatorTest {
     }
 
     @Test
+    void anSesTemperaturePastAThresholdSaysWhichOne() throws VrxException {
+        assertEquals(Enclosure.TemperatureSensor.Limit.WITHIN, session.enclosures().get(264).temperatures().get(0).limit());
+        assertEquals(Enclosure.TemperatureSensor.Limit.UNREPORTED,
+                session.enclosures().get(265).temperatures().get(0).limit());
+        SimulatedEngine.loadScenario(SimulatedEngine.defaultScenario()
+                .replace("\"temperatures\": [ 27, 34 ]", "\"temperatures\": [ 72, 60, 3 ]"));
+        List<Enclosure.TemperatureSensor.Limit> limits = new ArrayList<>();
+        for (Enclosure.TemperatureSensor sensor : session.enclosures().get(264).temperatures()) {
+            limits.add(sensor.limit());
+        }
+        assertEquals(Arrays.asList(Enclosure.TemperatureSensor.Limit.OVER_FAILURE,
+                Enclosure.TemperatureSensor.Limit.OVER_WARNING, Enclosure.TemperatureSensor.Limit.UNDER_WARNING), limits);
+    }
+
+    @Test
     void aSafteEnclosureShowsItsSlotsAndUsage() throws VrxException {
         List<Enclosure> enclosures = session.enclosures().list();
         assertEquals(2, enclosures.size());
