@@ -177,6 +177,15 @@ public final class Device {
     }
 
     /**
+     * The controller number of the device address.
+     *
+     * @return 0 to 255
+     */
+    public int controllerNumber() {
+        return controllerNumber;
+    }
+
+    /**
      * The channel (bus) of the device address.
      *
      * @return 0 to 255
