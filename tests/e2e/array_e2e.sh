@@ -39,10 +39,11 @@ every-level)
     fail "the list of four arrays"
   [ "$(doc '[.[4].result, .[5].result, .[6].result, (.[7] | map(.tag))]')" = \
     '["named Stripes","deleted","expanded by 518",[514,515,518]]' ] || fail "rename, delete and expand"
-  [ "$(doc '.[11] | map(select(.tag == 387))[0] | [.level, .name, .members]')" = \
-    '["raid10","Fast",[{"tag":385,"members":[514,515]},{"tag":386,"members":[516,517]}]]' ] || fail "the RAID 10"
-  [ "$(doc '.[14] | map(select(.tag == 387))[0] | [.level, .name, .members]')" = \
-    '["raid50","Wide",[{"tag":385,"members":[514,515,516]},{"tag":386,"members":[517,518,519]}]]' ] || fail "the RAID 50"
+  # A nested array's members are its sub-arrays, arrays in their own right.
+  [ "$(doc '.[11] | map(select(.tag == 387))[0] | [.level, .name, (.members | map([.tag, .level, .members]))]')" = \
+    '["raid10","Fast",[[385,"raid1",[514,515]],[386,"raid1",[516,517]]]]' ] || fail "the RAID 10"
+  [ "$(doc '.[14] | map(select(.tag == 387))[0] | [.level, .name, (.members | map([.tag, .level, .members]))]')" = \
+    '["raid50","Wide",[[385,"raid5",[514,515,516]],[386,"raid5",[517,518,519]]]]' ] || fail "the RAID 50"
   # Deleting a nested array takes its sub-arrays with it.
   [ "$(doc '.[16] | map(.tag)')" = '[384]' ] || fail "arrays left after the deletes"
   # The human list shows a nested array's sub-arrays with their disks, and the build that runs.
@@ -60,15 +61,15 @@ build)
   expect_status 6
   expect_line "$out" '^385$'
   expect_line "$out" '^385: deleted$'
-  expect_line "$err" '^build of 385: 100%$'
+  expect_line "$err" '^vrxctl: line 1: build of 385: 100%$'
   expect_line "$err" '^vrxctl: line 4: no object has the tag 385$'
-  [ "$(grep -c '^build of 385: ' "$err")" -ge 2 ] || fail "no progress lines before the end"
+  [ "$(grep -c '^vrxctl: line 1: build of 385: ' "$err")" -ge 2 ] || fail "no progress lines before the end"
   ;;
 maintenance)
-  run_script 'spare add 514 515' 'components 384' 'array-cache 384 off' 'check-mirror 514 516' 'spare remove 514 515' \
+  run_script 'spare add 514 515' 'components 384' 'array-cache 384 off' 'check-mirror 516 517' 'spare remove 514 515' \
     'check-mirror 514 515'
   expect_status 0
-  expect_stdout $'514: hot spare\n515: hot spare\nTAG  KIND    SIZE  STATE    NAME\n259  disk  8.5 GB  optimal  Array member 1\n260  disk  8.5 GB  optimal  Array member 2\n261  disk  8.5 GB  optimal  Array member 3\n384: write cache off\n516 can mirror 514\n514: no longer a hot spare\n515: no longer a hot spare\n515 can mirror 514\n'
+  expect_stdout $'514: hot spare\n515: hot spare\nTAG  KIND    SIZE  STATE    NAME\n259  disk  8.5 GB  optimal  Array member 1\n260  disk  8.5 GB  optimal  Array member 2\n261  disk  8.5 GB  optimal  Array member 3\n384: write cache off\n517 can mirror 516\n514: no longer a hot spare\n515: no longer a hot spare\n515 can mirror 514\n'
   expect_stderr ''
   run_json_script 'spare add 514' 'devices' 'array-cache 384 on' 'arrays'
   expect_status 0
@@ -76,26 +77,43 @@ maintenance)
     '["assigned","spare","write cache on",true]' ] || fail "spare and cache not as asked"
   ;;
 refusals)
+  # What the request alone decides is a usage error (1); what the disks' state decides is refused
+  # before anything is sent, naming the disk and why (5); a tag of another kind is not found (6).
   expect_refusals <<'TABLE'
-create 514 515|1|vrxctl: missing --level (0, 1, 5, 10 or 50)
+create 514 515|1|vrxctl: missing --level LEVEL
 create --level 6 514 515|1|vrxctl: level must be 0, 1, 5, 10 or 50, got '6'
 create --level 10 514 515 516|1|vrxctl: RAID 10 takes an even number of disks, at least 4; got 3
-create --level 50 514 515 516 517 518 519|1|vrxctl: RAID 50 needs --subarrays K
+create --level 50 514 515 516 517 518 519|1|vrxctl: RAID 50 takes at least 2 sub-arrays; got 0
 create --level 50 --subarrays 3 514 515 516 517 518 519|1|vrxctl: RAID 50 of 3 sub-arrays takes at least 9 disks; got 6
-create --level 5 --subarrays 2 514 515 516|1|vrxctl: --subarrays is for --level 50
-create --level 5 --name ABCDEFGHIJKLMNOP 514 515 516|1|vrxctl: an array name holds at most 15 bytes: 'ABCDEFGHIJKLMNOP'
+create --level 5 --subarrays 2 514 515 516|1|vrxctl: sub-arrays are given for RAID 50 only, not for RAID 5
+create --level 1 --stripe 256 514 515|1|vrxctl: RAID 1 has no stripe size of its own; give none
+create --level 0 --stripe 3 514 515|1|vrxctl: the stripe size is a power of two from 4 KB to 1024 KB; got 3072 bytes
+create --level 5 --name ABCDEFGHIJKLMNOP 514 515 516|1|vrxctl: an array name holds at most 15 bytes; "ABCDEFGHIJKLMNOP" takes 16
 create --level 5 --write-cache maybe 514 515 516|1|vrxctl: --write-cache must be on or off, got 'maybe'
-create --level 5 514 515 259|5|vrxctl: cannot create the array: engine status 8000010Ah BUSY (object busy (format running, array member))
+create --level 5 514 515 259|5|vrxctl: disk 259 is already a member of array 384
+create --level 1 514 514|5|vrxctl: disk 514 is named twice
+create --level 1 514 258|5|vrxctl: disks 514 and 258 are on different controllers (512 and 256)
+create --level 1 514 262|5|vrxctl: disk 262 is a hot spare: remove it from the spares to let it join an array
+create --level 1 514 264|6|vrxctl: 264 is an enclosure processor, not a disk or a hot spare
+create --level 1 514 384|6|vrxctl: 384 is an array, not a disk or a hot spare
 create --level 5 514 515 999|6|vrxctl: no object has the tag 999
 delete 384|1|vrxctl: delete needs --yes when not run from a terminal (delete array 384 (Data)? Its data is lost.)
-delete 257 --yes|1|vrxctl: 257 is not an array
+delete 257 --yes|6|vrxctl: 257 is a disk, not an array
 delete 999 --yes|6|vrxctl: no object has the tag 999
-rename 384 ABCDEFGHIJKLMNOP|1|vrxctl: an array name holds at most 15 bytes: 'ABCDEFGHIJKLMNOP'
-expand 384 263|5|vrxctl: cannot expand 384: engine status 80000105h INVALID_PARAMETER (an input field has a value not allowed)
-check-mirror 259 258|5|vrxctl: 258 as mirror of 259: the target is too small
-check-mirror 257 257|5|vrxctl: 257 as mirror of 257: the target holds a partition
+rename 384 ABCDEFGHIJKLMNOP|1|vrxctl: an array name holds at most 15 bytes; "ABCDEFGHIJKLMNOP" takes 16
+rename 514 Disk|6|vrxctl: 514 is a disk, not an array
+expand 384 263|5|vrxctl: array 384 and disk 263 have different block sizes (512 and 4096 bytes)
+expand 384 259|5|vrxctl: disk 259 is already a member of array 384
+expand 384 514|5|vrxctl: array 384 and disk 514 are on different controllers (256 and 512)
+check-mirror 514 513|5|vrxctl: 513 as mirror of 514: the target is too small
+check-mirror 514 514|5|vrxctl: disk 514 cannot mirror itself
+check-mirror 514 258|5|vrxctl: disks 514 and 258 are on different controllers (512 and 256)
+check-mirror 259 258|5|vrxctl: disk 259 is already a member of array 384
 check-mirror 257 999|6|vrxctl: no object has the tag 999
-spare add 259|5|vrxctl: cannot assign the hot spares: engine status 8000010Ah BUSY (object busy (format running, array member))
+spare add 259|5|vrxctl: disk 259 is already a member of array 384
+spare add 262|5|vrxctl: disk 262 is a hot spare already
+spare remove 258|5|vrxctl: disk 258 is not a hot spare
+spare add 514 258|5|vrxctl: disks 514 and 258 are on different controllers (512 and 256)
 TABLE
   ;;
 *)

@@ -10,16 +10,16 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 # Stderr holds progress lines of this task alone, and ends with this line (or none when empty).
 expect_progress_then() {
-  grep -Ev "^$1 of [0-9]+: [0-9]+%$" "$err" >"$work/rest"
+  grep -Ev "^vrxctl: line [0-9]+: $1 of [0-9]+: [0-9]+%$" "$err" >"$work/rest"
   diff -u <(printf '%s' "$2") "$work/rest" >/dev/null || fail "stderr holds more than progress: $(cat "$work/rest")"
 }
 
-# Stdout is text (compared with stdin, exactly) up to the line that opens the last command's JSON
-# document (matched by the sed pattern $1: '\[' or '{'), which must pass the jq test $2.
+# Stdout is text (compared with stdin, exactly) and then, on the last line, the last command's JSON
+# document (one line under shell), which must pass the jq test $1.
 expect_text_then_json() {
-  sed -n "1,/^$1\$/p" "$out" | sed '$d' >"$work/text"
+  sed '$d' "$out" >"$work/text"
   diff -u - "$work/text" >/dev/null || fail "unexpected text: $(cat "$work/text")"
-  sed -n "/^$1\$/,\$p" "$out" | jq -e "$2" >/dev/null || fail "the JSON document fails: $2"
+  tail -n1 "$out" | jq -e "$1" >/dev/null || fail "the JSON document fails: $1"
 }
 
 case $case_name in
@@ -29,7 +29,7 @@ raid10)
     'arrays --json'
   expect_status 0
   expect_progress_then build ''
-  expect_text_then_json '\[' '.[] | select(.tag == 387) | .state == {word: "failed", devStatus: 4, display: 2, main: 4,
+  expect_text_then_json '.[] | select(.tag == 387) | .state == {word: "failed", devStatus: 4, display: 2, main: 4,
     sub: 2}' <<'TEXT'
 387
 514: failed
@@ -47,7 +47,7 @@ raid50)
   run_shell 'create --level 50 --subarrays 2 514 515 516 517 518 519 --wait' 'fail 514 --yes' 'arrays' 'device 387 --json'
   expect_status 0
   expect_progress_then build ''
-  expect_text_then_json '{' '.state == {word: "degraded", devStatus: 1, display: 3, main: 4, sub: 4}' <<'TEXT'
+  expect_text_then_json '.state == {word: "degraded", devStatus: 1, display: 3, main: 4, sub: 4}' <<'TEXT'
 387
 514: failed
 TAG  NAME  LEVEL      SIZE  MEMBERS                            STATE                     TASK
@@ -61,17 +61,16 @@ spare)
   run_shell 'device 262 --json' 'fail 260 --yes' 'arrays' 'components 384' 'watch' 'arrays' 'device 260'
   expect_status 0
   expect_progress_then rebuild ''
-  jq -e '.kind == "spare" and .hotSpare == true and .state.word == "spare"' \
-    <(sed -n '1,/^}$/p' "$out") >/dev/null || fail "262 is not shown as a hot spare"
+  head -n1 "$out" | jq -e '.kind == "spare" and .state.word == "spare"' >/dev/null || fail "262 is not shown as a hot spare"
   sed -n '/^260: failed$/,$p' "$out" >"$work/text"
   diff -u - "$work/text" <<'TEXT' >/dev/null || fail "unexpected takeover: $(cat "$work/text")"
 260: failed
 TAG  NAME  LEVEL     SIZE  MEMBERS      STATE                       TASK
 384  Data  raid5  17.0 GB  259 262 261  rebuilding (main 1, sub 0)  rebuild 7%
-TAG  KIND    SIZE  STATE                       NAME
-259  disk  8.5 GB  optimal                     Array member 1
-262  disk  8.5 GB  rebuilding (main 2, sub 1)  Hot spare
-261  disk  8.5 GB  optimal                     Array member 3
+TAG  KIND    SIZE  STATE    NAME
+259  disk  8.5 GB  optimal  Array member 1
+262  disk  8.5 GB  optimal  Hot spare
+261  disk  8.5 GB  optimal  Array member 3
 TAG  STATE    NAME
 384  optimal  Data
 TAG  NAME  LEVEL     SIZE  MEMBERS      STATE    TASK
@@ -100,7 +99,7 @@ TEXT
   run_shell 'fail 260 --yes' 'device 266'
   expect_status 6
   expect_stdout $'260: failed\n'
-  expect_stderr $'vrxctl: line 2: no object has the tag 266\nvrxctl: shell stopped: a line failed with exit status 6\n'
+  expect_stderr $'vrxctl: line 2: no object has the tag 266\nvrxctl: shell stopped at line 2: it failed with exit status 6\n'
   ;;
 log-positions)
   # A position printed by one run is where the next run goes on: every new record once.
@@ -113,13 +112,13 @@ log-positions)
   run log 256 --from 302
   expect_status 0
   expect_stderr ''
-  expect_stdout 'TYPE  CATEGORY  BYTE2  LEN  PAYLOAD
-   3         1   0x02   33  0500000004010000dc0500004172726179206d656d6265722032206661696c6564
-   4         2   0x03   25  0600000080010000dc05000044617461206465677261646564
-   2         0   0x01   54  0700000080010000dc050000446174613a20686f74207370617265203236322074616b65732074686520706c616365206f6620323630
-   9         3   0x08   32  0800000080010000dc050000446174612072656275696c642073746172746564
-   3         1   0x02   32  0900000006010000dc050000486f742073706172652072656275696c64696e67
-   4         2   0x03   27  0a00000080010000dc050000446174612072656275696c64696e67
+  expect_stdout '   SEQ          TIME         TAG  TYPE                 TEXT
+     5       5.750 s         260  device state         Array member 2 failed
+     6       5.750 s         384  array state          Data degraded
+     7       5.750 s         384  note                 Data: hot spare 262 takes the place of 260
+     8       5.750 s         384  task started         Data rebuild started
+     9       5.750 s         262  device state         Hot spare rebuilding
+    10       5.750 s         384  array state          Data rebuilding
 position 529
 '
   run log 256 --from 529

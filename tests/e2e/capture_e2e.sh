@@ -68,8 +68,8 @@ runs)
   [ "$status" -eq 0 ] || fail "replaying run 1: exit $status"
   cmp -s "$work/live1.out" "$work/replay.out" || fail "run 1 replayed differently"
   VRXSIM_REPLAY_RUN=1 replay capacity 263
-  [ "$status" -eq 6 ] || fail "run 1 answered a request of run 2: exit $status"
-  grep -qx 'vrxsim: replay: the capture holds no further exchange for message 86, tag 263, 0 input bytes' \
+  [ "$status" -eq 5 ] || fail "run 1 answered a request of run 2: exit $status"
+  grep -qx 'vrxsim: replay: the capture holds no further exchange for message 70, tag 263, 0 input bytes' \
     "$work/replay.err" || fail "the request of run 2 was not reported"
   VRXSIM_REPLAY_RUN=3 replay capacity 263
   [ "$status" -eq 4 ] || fail "a run the capture does not hold: exit $status"
@@ -84,7 +84,8 @@ not-captured)
   VRX_REGISTRY_FILE=$work/simulator.reg VRXSIM_REPLAY=$work/sysinfo.jsonl "$vrxctl" device 257 \
     >"$work/replay.out" 2>"$work/replay.err"
   [ $? -ne 0 ] || fail "a command missing from the capture succeeded"
-  grep -q '^vrxsim: replay: the capture holds no further exchange for message 70, tag 257' "$work/replay.err" ||
+  # (vrxctl first asks whether 257 is a controller: the list of controllers is the first request missing)
+  grep -q '^vrxsim: replay: the capture holds no further exchange for message 28, tag 0' "$work/replay.err" ||
     fail "the missing exchange was not reported"
   ;;
 unconfigured)

@@ -12,13 +12,14 @@ enclosures)
   run enclosures
   expect_status 0
   expect_stderr ''
-  expect_stdout 'TAG  KIND   ADDRESS   VENDOR  PRODUCT        SLOTS  NAME
-264  ses    0:0:15:0  VRXSIM  SES BACKPLANE      6  Bay 0 SES
-265  safte  0:1:6:0   VRXSIM  SAF-TE BAY         3  Bay 1 SAF-TE
+  expect_stdout 'TAG  PROCESSOR  ADDRESS   VENDOR  PRODUCT        SLOTS  NAME
+264  ses        0:0:15:0  VRXSIM  SES BACKPLANE      6  Bay 0 SES
+265  safte      0:1:6:0   VRXSIM  SAF-TE BAY         3  Bay 1 SAF-TE
 '
   run --json enclosures
   expect_status 0
-  expect_json '[.[] | [.tag, .kind, .slotCount]] == [[264, "ses", 6], [265, "safte", 3]]'
+  expect_json '[.[] | [.tag, .kind, .processor, .slotCount]] == [[264, "enclosure", "ses", 6], [265, "enclosure", "safte", 3]]'
+  expect_json '.[0] | .vendor == "VRXSIM" and .product == "SES BACKPLANE"'  # trimmed, as everywhere
   ;;
 enclosure)
   run enclosure 264
@@ -33,18 +34,30 @@ SLOT  ID  DISK  NAME            STATE          IDENTIFY
    4   4     -  -               not installed  -
    5   5     -  -               not installed  -
 fans:            0: ok, 1: ok, 2: noncritical
-power supplies:  0: ok, 1: ok
+power supplies:  0: on, 1: on
 temperatures:    0: 27 C, 1: 34 C
 door lock:       locked
 alarm:           off
 '
   run --json enclosure 265
   expect_status 0
-  expect_json '.kind == "safte" and .type == "SAF-TE" and .powerOnMinutes == 525600 and .powerCycles == 42'
-  expect_json '[.slots[] | [.slot, .disk, .state.word]] == [[0, 261, "installed"], [1, 262, "installed"], [2, 263, "installed"]]'
+  expect_json '.processor == "safte" and .type == "SAF-TE" and .powerOnMinutes == 525600 and .powerCycles == 42'
+  expect_json '[.slots[] | [.slot, .disk, .state.word]] == [[0, 261, "ok"], [1, 262, "ok"], [2, 263, "ok"]]'
   expect_json '[.temperatures[].degrees] == [31, 36, 29] and .doorLock == {installed: true, locked: true}'
   run --json enclosure 264
   expect_json '.powerOnMinutes == null and [.fans[].state.word] == ["ok", "ok", "noncritical"]'
+  ;;
+thresholds)
+  # A temperature past one of the enclosure's thresholds is flagged, in the picture and in --json.
+  jq '(.enclosures[] | select(.tag == 264) | .ses.temperatures) = [72, 60, 3, 27]' \
+    "$(dirname "$0")/../../simulator/scenarios/default.json" >"$work/hot.json"
+  VRXSIM_SCENARIO=$work/hot.json run enclosure 264
+  expect_status 0
+  expect_line "$out" '^temperatures: +0: 72 C \(over the failure threshold\), 1: 60 C \(over the warning threshold\), 2: 3 C \(under the warning threshold\), 3: 27 C$'
+  VRXSIM_SCENARIO=$work/hot.json run --json enclosure 264
+  expect_json '[.temperatures[].limit] == ["over failure", "over warning", "under warning", "within"]'
+  run --json enclosure 265
+  expect_json '[.temperatures[].limit] == ["unreported", "unreported", "unreported"]'
   ;;
 identify)
   # One process, so the next read sees what the command changed.
@@ -73,15 +86,19 @@ safte-commands)
   grep -Eq '^power supplies: +0: on, 1: off$' "$out" || fail "supply 1 not off"
   ;;
 refusals)
+  # An SES slot's indicator cannot be put out: the engine offers no way (identify --help says so).
   expect_refusals <<'TABLE'
 supply 265 1 off|1|vrxctl: supply needs --yes when not run from a terminal (switch power supply 1 of 265 off?)
 fan 265 0 0|1|vrxctl: fan needs --yes when not run from a terminal (stop fan 0 of 265?)
 slot 265 0 remove|1|vrxctl: slot needs --yes when not run from a terminal (ready slot 0 of 265 for removal?)
-fan 264 0 3|1|vrxctl: 264 is not a SAF-TE enclosure
-identify 264 6|1|vrxctl: slot must be a whole number from 0 to 5, got '6'
-identify 264 1 --off|1|vrxctl: a SES slot's identify indicator can only be lit
-supply 265 2 on|1|vrxctl: power supply must be a whole number from 0 to 1, got '2'
-enclosure 257|1|vrxctl: 257 is not an enclosure processor
+fan 265 0 256|1|vrxctl: speed must be a whole number from 0 to 255, got '256'
+fan 264 0 3|5|vrxctl: enclosure 264 has an SES processor: the command is SAF-TE's
+flags 264|5|vrxctl: enclosure 264 has an SES processor: the command is SAF-TE's
+identify 264 6|5|vrxctl: enclosure 264 has slots 0 to 5; got 6
+identify 264 1 --off|5|vrxctl: the identify indicator of an SES slot can only be switched on; the processor offers no way to switch it off
+supply 265 2 on|5|vrxctl: enclosure 265 has power supplies 0 to 1; got 2
+enclosure 257|6|vrxctl: 257 is a disk, not an enclosure processor
+identify 257 1|6|vrxctl: 257 is a disk, not an enclosure processor
 enclosure 999|6|vrxctl: no object has the tag 999
 TABLE
   ;;

@@ -24,7 +24,7 @@ devices)
   expect_json 'length == 17 and all(.[]; (.tag | type) == "number" and (.state.word | type) == "string")'
   expect_json '[.[] | select(.array == 384) | .tag] == [259, 260, 261]'
   expect_json '.[0] | .capacityMB == 2048 and .address == {controller: 0, channel: 0, id: 0, lun: 0}'
-  expect_json '.[] | select(.tag == 384) | .address == null and .kind == "raid5"'
+  expect_json '.[] | select(.tag == 384) | .address == null and .kind == "array" and .level == "raid5"'
   ;;
 list-cut)
   # 200 disks: one list reply holds 170 tags, and vrxctl says the list may be cut.
@@ -45,16 +45,19 @@ shell)
   expect_stderr ''
   [ "$(jq -s -c '[.[0].result, .[1].state.word, .[2].state.word]' "$out")" = '["failed","failed","rebuilding"]' ] ||
     fail "not failed, then rebuilding"
+  [ "$(wc -l <"$out")" -eq 3 ] || fail "not one document per line"
   # The first failing line stops the script and gives its status; --keep-going runs the rest.
   printf '%s\n' 'tur 999' 'capacity 257' >"$work/script"
   run shell "$work/script"
   expect_status 6
   expect_stdout ''
-  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: shell stopped: a line failed with exit status 6\n'
-  last_command="vrxctl shell --keep-going < script"
-  "$vrxctl" shell --keep-going <"$work/script" >"$out" 2>"$err"; status=$?
+  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: shell stopped at line 1: it failed with exit status 6\n'
+  # --keep-going runs every line and says how many failed; - is stdin.
+  last_command="vrxctl shell - --keep-going < script"
+  "$vrxctl" shell - --keep-going <"$work/script" >"$out" 2>"$err"; status=$?
   expect_status 6
   expect_stdout $'2.0 GB (2048 MB)\n'
+  expect_stderr $'vrxctl: line 1: no object has the tag 999\nvrxctl: 1 command of 2 failed; the first, line 1, with exit status 6\n'
   printf '%s\n' "tur 'unterminated" >"$work/script"
   run shell "$work/script"
   expect_status 1
@@ -128,6 +131,24 @@ format 513 --yes|1|vrxctl: 513 is protected; use --force to go ahead anyway
 format 999 --yes|6|vrxctl: no object has the tag 999
 TABLE
   ;;
+kinds)
+  # Every command checks the kind of the object it is given and refuses another kind the same way.
+  expect_refusals <<'TABLE'
+controller 257|6|vrxctl: 257 is a disk, not a controller
+rate 384|6|vrxctl: 384 is an array, not a controller
+alarm 257 status|6|vrxctl: 257 is a disk, not a controller
+log 257|6|vrxctl: 257 is a disk, not a controller
+battery 264|6|vrxctl: 264 is an enclosure processor, not a controller
+enclosure 257|6|vrxctl: 257 is a disk, not an enclosure processor
+rename 514 Disk|6|vrxctl: 514 is a disk, not an array
+verify 259|6|vrxctl: 259 is a disk, not an array
+delete 256 --yes|6|vrxctl: 256 is a controller, not an array
+device 256|6|vrxctl: 256 is a controller, not a device
+format 384 --yes|6|vrxctl: 384 is an array, not a disk
+smart 264|6|vrxctl: 264 is an enclosure processor, not a disk or a hot spare
+capacity 264|6|vrxctl: 264 is an enclosure processor, not a disk, a hot spare or an array
+TABLE
+  ;;
 failures)
   # Every failure exits nonzero with one line on stderr and nothing on stdout.
   expect_refusals <<'TABLE'
@@ -172,8 +193,8 @@ capacity 263|. == {tag: 263, capacityMB: 2048}
 cache 258 off|. == {tag: 258, result: "write cache off"}
 fail 260 --yes|. == {tag: 260, result: "failed"}
 format-status 258|. == {tag: 258, format: "idle"}
-smart 263|.tag == 263 and .modeDataLength == 23 and .writeProtected == false
-device 257|.tag == 257 and .blockSize == 512 and .capacityMB == 2048 and .partition == true and .state.word == "optimal"
+smart 263|.tag == 263 and .modeDataLengthBytes == 23 and .writeProtected == false
+device 257|.tag == 257 and .blockSizeBytes == 512 and .capacityMB == 2048 and .partition == true and .state.word == "optimal"
 sysinfo|. == {driverVersion: "3.7A", engineVersion: "3.7A", os: {type: "Linux", major: 5, minor: 10}}
 version|.vrxctl == .bridge and .engine == "3.7A" and (.bridgeLibrary | endswith("libvrxbridge.so"))
 status|. == {connected: true}
@@ -183,10 +204,10 @@ not-ready)
   # A device that does not do what was asked: exit 5, one line on stderr, nothing on stdout.
   export VRXSIM_SCENARIO=$fixtures/states.json
   expect_refusals <<'TABLE'
-tur 259|5|vrxctl: 259 is not ready: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
-tur 260|5|vrxctl: 260 is not ready: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
-format 259 --yes|5|vrxctl: cannot start the format of 259: engine status 80000109h NOT_READY (SCSI target not ready (formatting, failed))
-smart 257|5|vrxctl: 257 does not support S.M.A.R.T.
+tur 259|5|vrxctl: 259 is not ready: the engine answered 80000109h NOT_READY (SCSI target not ready (formatting, failed))
+tur 260|5|vrxctl: 260 is not ready: the engine answered 80000109h NOT_READY (SCSI target not ready (formatting, failed))
+format 259 --yes|5|vrxctl: cannot start the format of disk 259: the engine answered 80000109h NOT_READY (SCSI target not ready (formatting, failed))
+smart 257|5|vrxctl: disk 257 is not S.M.A.R.T. capable
 TABLE
   ;;
 format-follow)
@@ -199,7 +220,7 @@ format-follow)
   run format 258 --yes
   expect_status 0
   expect_stdout $'format of 258 complete\n'
-  expect_stderr $'vrxctl: formatting 258 (the engine reports no percentage)\n'
+  expect_stderr $'vrxctl: format of 258 runs (the engine reports no percentage)\n'
   ;;
 check-contract)
   # The project's own host classes meet every need.
@@ -260,7 +281,7 @@ trace)
 usage)
   # A usage error: one line naming the fault, then the command's own usage line.
   expect_refusals <<'TABLE'
-tur|1|vrxctl: missing TAG
+tur|1|vrxctl: missing DEVICE_TAG
 tur +257|1|vrxctl: not a tag: '+257' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
 tur 0|1|vrxctl: not a tag: '0' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
 tur 0x100000000|1|vrxctl: not a tag: '0x100000000' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)
@@ -272,7 +293,7 @@ cache 257 maybe|1|vrxctl: expected on or off, got 'maybe'
 frobnicate|1|vrxctl: unknown command frobnicate
 TABLE
   run tur +257
-  expect_stderr $'vrxctl: not a tag: \'+257\' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)\nusage: vrxctl tur TAG\n'
+  expect_stderr $'vrxctl: not a tag: \'+257\' (a tag is decimal or 0x hexadecimal, 1 to 0xFFFFFFFF)\nusage: vrxctl tur DEVICE_TAG\n'
   # The largest tag is a tag: the engine, not the parser, says it is unknown.
   run tur 0xFFFFFFFF
   expect_status 6
@@ -281,7 +302,9 @@ help)
   run --help
   expect_status 0
   expect_line "$out" '^usage: vrxctl \[OPTIONS\] COMMAND \[ARGUMENTS\]$'
-  expect_line "$out" '^  format TAG \[--yes\] \[--force\] \[--no-wait\] +low-level format'
+  expect_line "$out" '^  format DISK_TAG \[--yes\] \[--force\] \[--no-wait\] \[--timeout SECONDS\]$'
+  expect_line "$out" '^ {52}low-level format a disk and follow it$'
+  expect_line "$out" '^  tur DEVICE_TAG +test whether a device is ready'
   expect_line "$out" '^  6  not found'
   expect_stderr ''
   run help tur
@@ -294,7 +317,7 @@ help)
     [ "$(cat "$out")" = "$page" ] || fail "vrxctl $form is not the page of help tur"
   done
   run --json help tur
-  expect_json '. == {name: "tur", usage: "vrxctl tur TAG", summary: "test whether a device is ready (exit 0 when it is)", example: "vrxctl tur 257"}'
+  expect_json '. == {name: "tur", usage: "vrxctl tur DEVICE_TAG", summary: "test whether a device is ready (exit 0 when it is)", example: "vrxctl tur 257"}'
   run --help --json
   expect_json '.usage == "vrxctl [OPTIONS] COMMAND [ARGUMENTS]" and ([.commands[].name] | index("format")) != null'
   ;;

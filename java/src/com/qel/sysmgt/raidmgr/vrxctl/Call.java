@@ -1,36 +1,36 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.Job;
+import com.qel.sysmgt.raidmgr.api.JobTimeoutException;
 import com.qel.sysmgt.raidmgr.api.Session;
 import com.qel.sysmgt.raidmgr.api.StartupException;
-import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
-import com.velmora.plovo.vrxpm.enjin.DevInfo;
+import com.qel.sysmgt.raidmgr.api.VrxException;
 import java.io.BufferedReader;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
-import java.util.Optional;
 import java.util.function.Supplier;
 
 /**
- * One run of a command: its bound arguments (the methods of Arguments), the bridge, and the ways a
- * command answers, warns, asks and fails. The answer goes to stdout, everything else to stderr.
+ * One run of a command: its bound arguments (the methods of Arguments), the engine session, and the
+ * ways a command answers, warns, asks, waits and fails. The answer goes to stdout, everything else
+ * to stderr.
  */
 final class Call extends Arguments {
-    /** The most tags one list reply of the engine holds. */
-    static final int LIST_LIMIT = Session.MOST_LISTED;
-    /** The trace the bridge sends when a list reply holds no tag. */
-    static final String NO_TAGS_TRACE = "JNI.putTagsIntoList(): No tags found by vrxenjin.";
+    /** How long a wait without --timeout lasts: as good as for ever. */
+    private static final long FOREVER_MILLIS = Long.MAX_VALUE / 4_000_000;
+    private static final long LONGEST_TIMEOUT_SECONDS = 7 * 24 * 3600;
 
     /**
      * What every call of one vrxctl process shares; where places messages ("line 3: " in a shell
-     * script, else empty).
+     * script, else empty); a shell writes each JSON document on one line.
      */
     record Context(Connection connection, PrintStream out, PrintStream err, BufferedReader in, Terminal terminal,
-            String where) {
+            String where, boolean inShell) {
         Context at(String place) {
-            return new Context(connection, out, err, in, terminal, place);
+            return new Context(connection, out, err, in, terminal, place, true);
         }
     }
 
@@ -68,15 +68,6 @@ final class Call extends Arguments {
         return context.connection().session();
     }
 
-    /** The natives, for the commands not yet on the typed API. */
-    MarloDataProc bridge() throws CommandFailure {
-        try {
-            return context.connection().natives();
-        } catch (StartupException e) {
-            throw CommandFailure.of(e);
-        }
-    }
-
     Context context() {
         return context;
     }
@@ -93,7 +84,7 @@ final class Call extends Arguments {
 
     /** The answer: the JSON document under --json, the human text otherwise. */
     void answer(Object document, Supplier<String> human) {
-        context.out().print(shown.json() ? Json.write(document) + "\n" : human.get());
+        context.out().print(shown.json() ? Json.write(document, context.inShell()) + "\n" : human.get());
         context.out().flush();
     }
 
@@ -114,7 +105,7 @@ final class Call extends Arguments {
 
     /** A warning on stderr that does not change the exit status. */
     void warn(String text) {
-        context.err().println(Vrxctl.PREFIX + context.where() + "warning: " + text);
+        note("warning: " + text);
     }
 
     /** The list, with a warning when it holds as many entries as one engine reply can: it may be cut. */
@@ -159,98 +150,45 @@ final class Call extends Arguments {
         }
     }
 
+    // Long work.
+
     Progress progress(String label) {
-        return new Progress(context.err(), context.terminal().errors(), label);
-    }
-
-    // The engine.
-
-    /** The device information of a tag; not found or operation failed when the bridge has none. */
-    DevInfo device(int tag) throws CommandFailure {
-        Optional<DevInfo> info = answeredDevice(tag);
-        if (info.isEmpty()) {
-            throw failure(tag, "cannot read the device information of " + Tags.text(tag));
-        }
-        return info.get();
-    }
-
-    /** The device information of a tag, or empty when the bridge stores none. */
-    Optional<DevInfo> answeredDevice(int tag) throws CommandFailure {
-        MarloDataProc bridge = bridge();
-        bridge.devInfo = null;
-        return bridge.nGetDevInfo(tag) ? Optional.ofNullable(bridge.devInfo) : Optional.empty();
-    }
-
-    /** Fails unless a boolean native method succeeded. */
-    void require(boolean succeeded, int tag, String what) throws CommandFailure {
-        if (!succeeded) {
-            throw failure(tag, what);
-        }
-    }
-
-    /** Fails unless a native method returned engine status 0. */
-    void requireStatus(int status, int tag, String what) throws CommandFailure {
-        if (status != 0) {
-            throw failure(tag, what + ": " + EngineStatus.text(status));
-        }
+        return new Progress(context.err(), context.terminal().errors(), Vrxctl.PREFIX + context.where() + label);
     }
 
     /**
-     * The failure of an operation on a tag: "not found" when the engine lists no object with that
-     * tag, "operation failed" otherwise.
+     * How long to wait: the command's --timeout SECONDS (declared as [--timeout SECONDS]), or for
+     * ever when it is not given.
      */
-    CommandFailure failure(int tag, String what) throws CommandFailure {
-        return known(tag) ? CommandFailure.operation(what) : CommandFailure.notFound("no object has the tag " + Tags.text(tag));
+    long timeoutMillis() throws CommandFailure {
+        String given = option("--timeout");
+        return given == null ? FOREVER_MILLIS : Arguments.number("timeout", given, 1, LONGEST_TIMEOUT_SECONDS) * 1000;
     }
 
     /**
-     * The tags of a list method's reply (call it through this), with a warning when the reply may
-     * have been cut at the engine's limit. An empty list is a list, not a failure.
+     * Waits for the job to end, its percentage as progress on stderr (a note when the engine reports
+     * none). Past the --timeout the command fails (exit 5) with the last progress; the work goes on.
      */
-    int[] list(ListMethod method, String what) throws CommandFailure {
-        MarloDataProc bridge = bridge();
-        int mark = context.connection().traceMark();
-        bridge.list = null;
-        if (!method.call(bridge)) {
-            if (context.connection().tracesSince(mark).contains(NO_TAGS_TRACE)) {
-                return new int[0];
-            }
-            throw CommandFailure.operation("cannot list " + what);
-        }
-        if (bridge.list == null) {
-            throw CommandFailure.operation("cannot list " + what + ": the bridge stored no list");
-        }
-        int[] tags = bridge.list.clone();
-        if (tags.length >= LIST_LIMIT) {
-            warn("the engine answers at most " + LIST_LIMIT + " tags in one list: the list of " + what
-                    + " may be cut short");
-        }
-        return tags;
-    }
-
-    /** A list method of the bridge, which leaves its tags in the list field. */
-    interface ListMethod {
-        boolean call(MarloDataProc bridge);
-    }
-
-    /** Whether the engine lists an object with the tag: a device, an array or a controller. */
-    private boolean known(int tag) throws CommandFailure {
-        MarloDataProc bridge = bridge();
-        List<ListMethod> lists = List.of(b -> b.nIdPhysicals(0, true, false), b -> b.nIdLogicals(0),
-                b -> b.nIdComponents(0));
-        for (ListMethod method : lists) {
-            bridge.list = null;
-            if (method.call(bridge) && bridge.list != null) {
-                if (bridge.list.length >= LIST_LIMIT) {
-                    return true;  // a cut list cannot tell
+    void await(Job job) throws CommandFailure, VrxException, InterruptedException {
+        long timeout = timeoutMillis();
+        Progress progress = progress(job.toString());
+        boolean[] noted = {false};
+        try {
+            job.await(timeout, (j, now) -> {
+                if (now.isDone()) {
+                    progress.complete();
+                } else if (now.hasPercent()) {
+                    progress.update(now.percent());
+                } else if (!noted[0]) {
+                    noted[0] = true;
+                    note(job + " runs (the engine reports no percentage)");
                 }
-                for (int listed : bridge.list) {
-                    if (listed == tag) {
-                        return true;
-                    }
-                }
-            }
+            });
+        } catch (JobTimeoutException late) {
+            throw CommandFailure.operation(job + " has not ended after " + option("--timeout") + " s; last progress "
+                    + late.lastProgress());
+        } finally {
+            progress.finish();
         }
-        return false;
     }
 }

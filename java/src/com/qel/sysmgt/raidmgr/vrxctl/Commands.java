@@ -17,7 +17,9 @@ final class Commands {
         EnclosureCommands.register(table);
         CaptureCommands.register(table);
         ControllerCommands.register(table);
-        EventCommands.register(table);
+        TaskCommands.register(table);
+        LogCommands.register(table);
+        StatisticsCommands.register(table);
         ArrayCommands.register(table);
         return table;
     }

@@ -3,7 +3,6 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 import com.qel.sysmgt.raidmgr.api.Session;
 import com.qel.sysmgt.raidmgr.api.StartupException;
 import com.qel.sysmgt.raidmgr.api.TraceListener;
-import com.qel.sysmgt.raidmgr.dataproc.MarloDataProc;
 import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -24,8 +23,6 @@ final class Connection implements AutoCloseable {
     private volatile boolean showStartup;
     private final Lines lines = new Lines();
     private Session session;
-    /** The bridge for the commands that still call the natives themselves, on the session's engine. */
-    private MarloDataProc natives;
 
     Connection(PrintStream err) {
         this.err = err;
@@ -49,33 +46,6 @@ final class Connection implements AutoCloseable {
             session = Session.open(lines);
         }
         return session;
-    }
-
-    /**
-     * The bridge's natives on the session's connection, for the commands not yet on the typed API.
-     * The bridge traces into this object's traces while its natives run.
-     */
-    MarloDataProc natives() throws CommandFailure, StartupException {
-        session();
-        if (natives == null) {
-            natives = new MarloDataProc();
-            natives.setListener(new MarloDataProc.Listener() {
-                @Override
-                public void trace(String text) {
-                    lines.trace(text);
-                }
-            });
-        }
-        return natives;
-    }
-
-    /** How many traces the natives' object has received so far: a mark for tracesSince. */
-    int traceMark() {
-        return natives == null ? 0 : natives.traces.size();
-    }
-
-    java.util.List<String> tracesSince(int mark) {
-        return java.util.List.copyOf(natives.traces.subList(mark, natives.traces.size()));
     }
 
     /** The path of the bridge library that would be (or was) loaded, or null when none is named. */

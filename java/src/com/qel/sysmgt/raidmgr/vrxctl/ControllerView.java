@@ -1,168 +1,162 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-import com.velmora.plovo.vrxpm.enjin.BatteryInfo;
-import com.velmora.plovo.vrxpm.enjin.BusInfo;
-import com.velmora.plovo.vrxpm.enjin.HbaInfo;
+import com.qel.sysmgt.raidmgr.api.Controller;
+import com.qel.sysmgt.raidmgr.api.Controller.Battery;
+import com.qel.sysmgt.raidmgr.api.Controller.Bus;
 import java.util.ArrayList;
 import java.util.List;
 
-/** A controller's information (HbaInfo, its BusInfo array, its BatteryInfo) as people read it and as JSON. */
+/** A controller (its buses and battery) as people read it and as the JSON documents carry it. */
 final class ControllerView {
-    private static final long BATTERY_OK = 0;
-    private static final long BATTERY_CALIBRATING = 2;
+    private static final long MEGABYTE = 1L << 20;
+    private static final String[] HOST_BUS_TYPES = {"ISA", "EISA"};
 
     private ControllerView() {
     }
 
-    /** One controller as nGetHbaInfo left it; battery is null when the controller reported none. */
-    record Controller(HbaInfo hba, BusInfo[] buses, BatteryInfo battery) {
+    /** "ok", "calibrating", "unknown", or "none" for a controller without battery. */
+    static String battery(Controller c) {
+        return c.hasBattery() ? Words.of(c.battery().state()) : "none";
     }
 
-    /** "none", "sounding", "enabled" or "disabled". */
-    static String alarm(HbaInfo hba) {
-        if (!hba.hasAlarm) {
-            return "none";
-        }
-        if (hba.alarmOn) {
-            return "sounding";
-        }
-        return hba.alarmEnabled ? "enabled" : "disabled";
+    static String temperature(Controller c) {
+        return c.hasTemperature() ? Units.celsius(c.temperatureCelsius()) : "-";
     }
 
-    /** "none", "ok", "calibrating", or the raw status. */
-    static String battery(BatteryInfo battery) {
-        if (battery == null) {
-            return "none";
-        }
-        if (battery.status == BATTERY_OK) {
-            return "ok";
-        }
-        return battery.status == BATTERY_CALIBRATING ? "calibrating" : "status " + battery.status;
-    }
-
-    static String temperature(HbaInfo hba) {
-        return hba.currTemperature == 0 ? "-" : hba.currTemperature + " C";
+    /** The host bus speed as a number of MB/s, or null when the controller gives another text. */
+    static Long hostBusSpeed(Controller c) {
+        String text = c.hostBusSpeed().strip();
+        return text.matches("[0-9]{1,9}") ? Long.valueOf(text) : null;
     }
 
     static Table summaryTable(List<Controller> controllers) {
         Table table = new Table(">TAG", "PRODUCT", "FIRMWARE", "BUS", ">MEMORY", "BATTERY", "ALARM", ">TEMP");
         for (Controller c : controllers) {
-            table.row(Tags.text(c.hba().tag), c.hba().productID, c.hba().fwRevision, c.hba().busType,
-                    Units.megabytes(Integer.toUnsignedLong(c.hba().memSize)), battery(c.battery()), alarm(c.hba()),
-                    temperature(c.hba()));
+            table.row(Tags.text(c.tag()), c.product(), c.firmware(), c.hostBus(), Units.bytes(c.memoryBytes()), battery(c),
+                    Words.of(c.alarm()), temperature(c));
         }
         return table;
     }
 
-    static Json.Obj summary(Controller c) {
-        HbaInfo hba = c.hba();
-        return Json.object().put("tag", Tags.number(hba.tag)).put("vendor", hba.vendorID).put("product", hba.productID)
-                .put("firmware", hba.fwRevision).put("bus", hba.busType)
-                .put("memoryMB", Integer.toUnsignedLong(hba.memSize)).put("battery", battery(c.battery()))
-                .put("alarm", alarm(hba)).put("temperature", hba.currTemperature == 0 ? null : hba.currTemperature);
+    /** The controller, its buses and its battery: the one document of a controller. */
+    static Json.Obj json(Controller c) {
+        List<Object> buses = new ArrayList<>();
+        for (Bus b : c.buses()) {
+            buses.add(Json.object().put("number", b.number()).put("kind", Words.of(b.kind())).put("wide", b.wide())
+                    .put("differential", b.differential()).put("speedMBps", b.speed())
+                    .put("controllerId", b.controllerId()).put("commandQueueing", b.commandQueueing())
+                    .put("externalCable", b.externalCable()).put("autoTermination", b.autoTermination()));
+        }
+        return Json.object().put("tag", Tags.number(c.tag())).put("vendor", c.vendor().strip())
+                .put("product", c.product().strip()).put("firmware", c.firmware().strip())
+                .put("serialNumber", c.serialNumber() == null ? null : c.serialNumber().strip())
+                .put("type", c.type()).put("number", c.number()).put("driverNumber", c.driverNumber())
+                .put("hostBus", c.hostBus()).put("hostBusType", hostBusType(c)).put("hostBusSpeedMBps", hostBusSpeed(c))
+                .put("ioAddress", c.ioAddress()).put("irq", c.irq()).put("irqLevelTriggered", c.irqLevelTriggered())
+                .put("dma", c.dma()).put("eata", c.eata()).put("memoryMB", c.memoryBytes() / MEGABYTE)
+                .put("memoryBanks", new ArrayList<Object>(c.memoryBanks())).put("eccMemory", c.eccMemory())
+                .put("moduleList", c.moduleList()).put("maxComponents", c.maxComponents())
+                .put("freeRaidEntries", c.freeRaidEntries()).put("manualJbod", c.manualJbod())
+                .put("alarm", Words.of(c.alarm()))
+                .put("temperatureCelsius", c.hasTemperature() ? c.temperatureCelsius() : null)
+                .put("termination", c.termination()).put("channelCount", c.channelCount()).put("buses", buses)
+                .put("battery", c.hasBattery() ? json(c.battery()) : null);
     }
 
-    /** Every field of the controller, its channels and its battery, under their Java names. */
-    static Details details(Controller c) {
-        Details details = new Details(Table.fields(), "");
-        HbaInfo h = c.hba();
-        details.put("tag", Tags.number(h.tag)).put("type", h.type & 0xFFFF).put("driverHbaNum", h.driverHbaNum)
-                .put("addrHbaNum", h.addrHbaNum & 0xFFFF).put("numChannels", h.numChannels & 0xFF)
-                .put("vendorID", h.vendorID).put("productID", h.productID).put("fwRevision", h.fwRevision)
-                .put("hostBusType", h.hostBusType & 0xFF).put("busType", h.busType).put("hostBusSpeed", h.hostBusSpeed)
-                .put("ioAddress", Integer.toUnsignedLong(h.ioAddress), String.format("0x%X", h.ioAddress)).put("irqNum", h.irqNum & 0xFF)
-                .put("irqLevel", h.irqLevel).put("dma", h.dma).put("eata", h.eata)
-                .put("memSize", Integer.toUnsignedLong(h.memSize)).put("moduleList", h.moduleList & 0xFFFF)
-                .put("memBank0", h.memBank0).put("memBank1", h.memBank1).put("memBank2", h.memBank2)
-                .put("memBank3", h.memBank3).put("ECC_memory", h.ECC_memory)
-                .put("maxComponents", h.maxComponents & 0xFFFF).put("freeRaidEntries", h.freeRaidEntries & 0xFFFF)
-                .put("manualJbodMode", h.manualJbodMode).put("isATA", h.isATA).put("hasAlarm", h.hasAlarm)
-                .put("alarmEnabled", h.alarmEnabled).put("alarmOn", h.alarmOn)
-                .put("currTemperature", h.currTemperature).put("serialNumber", h.serialNumber)
-                .put("terminationState", h.terminationState);
-        details.put("buses", buses(details, c.buses()));
-        details.put("batteryInfo", c.battery() == null ? null : battery(details, c.battery()).json(), "none");
-        return details;
+    static Json.Obj json(Battery b) {
+        return Json.object().put("state", Words.of(b.state())).put("status", b.status()).put("flags", b.flags())
+                .put("writeThroughForced", b.writeThroughForced()).put("current", b.current())
+                .put("voltageMV", b.voltage()).put("designCapacityMAh", b.designCapacity())
+                .put("fullChargeCapacityMAh", b.fullChargeCapacity()).put("remainingCapacityMAh", b.remainingCapacity())
+                .put("remainingMinutes", b.remainingTime()).put("maxRemainingMinutes", b.maxRemainingTime())
+                .put("temperatureCelsius", b.temperatureCelsius()).put("cycleCount", b.cycleCount())
+                .put("hardwareVersion", b.hardwareVersion()).put("writeThroughThreshold", b.writeThroughThreshold())
+                .put("predictiveFailureThreshold", b.predictiveFailureThreshold())
+                .put("thresholdEnable", b.thresholdEnable()).put("manufactured", b.manufactured().toString())
+                .put("maintained", b.maintained().toString()).put("calibrated", b.calibrated().toString())
+                .put("chemistry", b.chemistry().strip()).put("manufacturer", b.manufacturer().strip())
+                .put("name", b.name().strip());
     }
 
-    private static List<Object> buses(Details parent, BusInfo[] buses) {
-        List<Object> list = new ArrayList<>();
-        for (int i = 0; buses != null && i < buses.length; i++) {
-            BusInfo b = buses[i];
-            if (b == null) {
-                list.add(null);
-                parent.line("bus " + i, "not described");
-                continue;
-            }
-            list.add(parent.section("bus " + i + " ").put("hbaTag", Tags.number(b.hbaTag))
-                    .put("addrHbaNum", b.addrHbaNum & 0xFFFF).put("addrBusNum", b.addrBusNum & 0xFF)
-                    .put("isATA", b.isATA).put("addrId", b.addrId & 0xFF).put("isWideScsi", b.isWideScsi)
-                    .put("isDifferentialScsi", b.isDifferentialScsi).put("isFibreChannel", b.isFibreChannel)
-                    .put("speed", b.speed).put("commandQueueingEnabled", b.commandQueueingEnabled)
-                    .put("externalCableAttached", b.externalCableAttached)
-                    .put("autoTerminationSupported", b.autoTerminationSupported).json());
+    /** Every field in words and units, the buses and the battery after the controller's own. */
+    static Table details(Controller c) {
+        Long speed = hostBusSpeed(c);
+        Table table = Table.fields()
+                .field("tag", Tags.text(c.tag()) + String.format(" (0x%08X)", c.tag()))
+                .field("vendor", c.vendor())
+                .field("product", c.product())
+                .field("firmware", c.firmware())
+                .field("serial number", c.serialNumber() == null ? "-" : c.serialNumber())
+                .field("number", c.number() + " (driver's " + c.driverNumber() + ", type " + c.type() + ")")
+                .field("host bus", c.hostBus() + (c.hostBus().startsWith(hostBusType(c)) ? "" : " on " + hostBusType(c))
+                        + ", " + (speed == null ? c.hostBusSpeed() : speed + " MB/s"))
+                .field("I/O address", String.format("0x%X", c.ioAddress()))
+                .field("interrupt", c.irq() + (c.irqLevelTriggered() ? ", level-triggered" : ", edge-triggered"))
+                .field("DMA", Words.yesNo(c.dma()))
+                .field("EATA", Words.yesNo(c.eata()))
+                .field("memory", Units.bytes(c.memoryBytes()) + (c.eccMemory() ? " with ECC" : "") + ", banks "
+                        + c.memoryBanks().toString().replaceAll("[\\[\\]]", ""))
+                .field("module list", c.moduleList())
+                .field("components", c.maxComponents() + " at most, " + c.freeRaidEntries() + " RAID entries free")
+                .field("manual JBOD", Words.yesNo(c.manualJbod()))
+                .field("alarm", Words.of(c.alarm()))
+                .field("temperature", temperature(c))
+                .field("termination state", c.termination())
+                .field("channels", c.channelCount());
+        for (Bus b : c.buses()) {
+            table.field("bus " + b.number(), bus(b));
         }
-        return list;
+        if (!c.hasBattery()) {
+            return table.field("battery", "none");
+        }
+        return batteryFields(table, c.battery());
     }
 
-    private static Details battery(Details parent, BatteryInfo b) {
-        return parent.section("battery ").put("status", b.status, b.status + " (" + battery(b) + ")")
-                .put("flags", b.flags & 0xFF).put("current", b.current).put("voltage", b.voltage)
-                .put("designCapacity", b.designCapacity).put("fullChargeCapacity", b.fullChargeCapacity)
-                .put("remainingCapacity", b.remainingCapacity).put("remainingTime", b.remainingTime)
-                .put("maxRemainingTime", b.maxRemainingTime).put("temperature", b.temperature)
-                .put("maintenanceCycleCount", b.maintenanceCycleCount).put("hwDesignVersion", b.hwDesignVersion)
-                .put("manufactureDay", b.manufactureDay & 0xFF).put("manufactureMonth", b.manufactureMonth & 0xFF)
-                .put("manufactureYear", b.manufactureYear & 0xFF).put("writeThruThreshold", b.writeThruThreshold)
-                .put("predictiveFailureThreshold", b.predictiveFailureThreshold)
-                .put("thresholdEnable", b.thresholdEnable).put("maintenanceDay", b.maintenanceDay & 0xFF)
-                .put("maintenanceMonth", b.maintenanceMonth & 0xFF).put("maintenanceYear", b.maintenanceYear & 0xFF)
-                .put("initCalibDay", b.initCalibDay & 0xFF).put("initCalibMonth", b.initCalibMonth & 0xFF)
-                .put("initCalibYear", b.initCalibYear & 0xFF).put("deviceChemistry", b.deviceChemistry)
-                .put("manufacturerName", b.manufacturerName).put("deviceName", b.deviceName);
+    /** The battery's lines: its state, charge, times, cycles and record. */
+    static Table batteryFields(Table table, Battery b) {
+        return table.field("battery", Words.of(b.state()) + " (status " + b.status() + ")"
+                        + (b.writeThroughForced() ? ", write-through forced" : ""))
+                .field("battery charge", b.remainingCapacity() + " of " + b.fullChargeCapacity() + " mAh (design "
+                        + b.designCapacity() + " mAh)")
+                .field("battery voltage", b.voltage() + " mV")
+                .field("battery current", b.current())
+                .field("battery time left", b.remainingTime() + " of " + b.maxRemainingTime() + " minutes")
+                .field("battery temperature", Units.celsius(b.temperatureCelsius()))
+                .field("battery cycles", b.cycleCount())
+                .field("battery thresholds", "write-through " + b.writeThroughThreshold() + ", predictive failure "
+                        + b.predictiveFailureThreshold() + (b.thresholdEnable() != 0 ? " (enabled)" : " (disabled)"))
+                .field("battery dates", "made " + b.manufactured() + ", maintained " + b.maintained()
+                        + ", calibrated " + b.calibrated())
+                .field("battery cell", b.chemistry() + ", " + b.manufacturer() + " " + b.name() + ", hardware "
+                        + b.hardwareVersion() + ", flags " + String.format("0x%02X", b.flags()));
     }
 
-    /**
-     * One list of named values made into both answers: a JSON object and "name:  value" lines. A
-     * section shares the lines, with a prefix, and has a JSON object of its own.
-     */
-    static final class Details {
-        private final Json.Obj json = Json.object();
-        private final Table table;
-        private final String prefix;
-
-        Details(Table table, String prefix) {
-            this.table = table;
-            this.prefix = prefix;
+    /** "SCSI, wide, differential, 160 MB/s, ID 7, command queueing, external cable, auto termination". */
+    private static String bus(Bus b) {
+        List<String> words = new ArrayList<>();
+        words.add(b.kind().name().equals("FIBRE") ? "fibre channel" : b.kind().name());
+        if (b.wide()) {
+            words.add("wide");
         }
-
-        Details put(String name, Object value) {
-            return put(name, value, value == null ? "-" : value);
+        if (b.differential()) {
+            words.add("differential");
         }
-
-        /** A value whose human text says more than the number. */
-        Details put(String name, Object value, Object human) {
-            json.put(name, value);
-            if (!(value instanceof List<?>) && !(value instanceof Json.Obj)) {
-                line(name, human);
-            }
-            return this;
+        words.add(b.speed() + " MB/s");
+        words.add("ID " + b.controllerId());
+        if (b.commandQueueing()) {
+            words.add("command queueing");
         }
-
-        void line(String name, Object human) {
-            table.field(prefix + name, human);
+        if (b.externalCable()) {
+            words.add("external cable");
         }
-
-        Details section(String sectionPrefix) {
-            return new Details(table, prefix + sectionPrefix);
+        if (b.autoTermination()) {
+            words.add("auto termination");
         }
+        return String.join(", ", words);
+    }
 
-        Json.Obj json() {
-            return json;
-        }
-
-        Table table() {
-            return table;
-        }
+    /** ISA, EISA or PCI: the controller record's host bus type. */
+    private static String hostBusType(Controller c) {
+        return c.hostBusType() < HOST_BUS_TYPES.length ? HOST_BUS_TYPES[c.hostBusType()] : "PCI";
     }
 }

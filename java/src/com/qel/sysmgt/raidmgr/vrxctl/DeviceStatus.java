@@ -1,20 +1,18 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.Device;
 import com.qel.sysmgt.raidmgr.api.DeviceState;
 import com.qel.sysmgt.raidmgr.api.ObjectKind;
-import com.velmora.plovo.vrxpm.enjin.DevInfo;
 
 /**
- * The state word of a device or array: the typed API's reading of the bridge's status mapping
- * (DeviceState), "spare" for an optimal hot spare, with the raw codes beside it. The simulator's
- * README has the status bytes of each state.
+ * The state word of a device or array: the typed API's state, "spare" for an optimal hot spare,
+ * with the raw codes it comes from. The simulator's README has the status bytes of each state.
  */
 record DeviceStatus(String word, int devStatus, int display, int main, int sub) {
-    static DeviceStatus of(DevInfo info) {
-        DeviceState state = DeviceState.of(info);
-        boolean spare = state == DeviceState.OPTIMAL && ObjectKind.of(info) == ObjectKind.HOT_SPARE;
-        return new DeviceStatus(spare ? "spare" : state.word(), info.devStatus, info.displayStatus, info.devMainStatus,
-                info.devSubStatus);
+    static DeviceStatus of(Device device) {
+        boolean spare = device.state() == DeviceState.OPTIMAL && device.kind() == ObjectKind.HOT_SPARE;
+        return new DeviceStatus(spare ? "spare" : device.state().word(), device.mappedStatus(), device.displayStatus(),
+                device.mainStatus(), device.subStatus());
     }
 
     /** Whether the word says all there is: then the raw codes are left out of the human text. */

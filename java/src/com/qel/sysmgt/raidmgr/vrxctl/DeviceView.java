@@ -1,117 +1,135 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-import com.velmora.plovo.vrxpm.enjin.DevInfo;
+import com.qel.sysmgt.raidmgr.api.Device;
+import com.qel.sysmgt.raidmgr.api.ObjectKind;
+import com.qel.sysmgt.raidmgr.api.RaidArray;
+import com.qel.sysmgt.raidmgr.api.RaidLevel;
+import java.util.ArrayList;
+import java.util.List;
 
-/** A device's information as people read it and as the JSON documents carry it. */
-final class DeviceView {
-    private static final int RAID_NONE = 0xFFFF;
-    private static final int RAID_HOT_SPARE = 0xFE;
+/**
+ * A device as people read it and as the JSON documents carry it: a disk, a hot spare, an enclosure
+ * processor, or an array as the logical disk it presents (with its level, which the array's
+ * sub-arrays tell: a RAID 10 is a RAID 0 over mirrors).
+ */
+record DeviceView(Device device, RaidLevel level) {
+    private static final long MEGABYTE = 1L << 20;
+    private static final int KILOBYTE = 1024;
 
-    private DeviceView() {
+    /** A device that is no array. */
+    static DeviceView of(Device device) {
+        return new DeviceView(device, null);
     }
 
-    /** disk, spare, enclosure, or the RAID level of an array ("raid5"). */
-    static String kind(DevInfo info) {
-        if (isEnclosure(info)) {
-            return "enclosure";
+    static DeviceView of(RaidArray array) {
+        return new DeviceView(array.device(), array.level());
+    }
+
+    /** Every array and sub-array as a device, each sub-array before its array. */
+    static List<DeviceView> ofArrays(List<RaidArray> arrays) {
+        List<DeviceView> views = new ArrayList<>();
+        for (RaidArray array : arrays) {
+            views.addAll(ofArrays(array.subArrays()));
+            views.add(of(array));
         }
-        if (isSpare(info)) {
-            return "spare";
-        }
-        return isRaid(info) ? "raid" + (info.raidType & 0xFFFF) : "disk";
+        return views;
+    }
+
+    boolean isArray() {
+        return device.kind() == ObjectKind.ARRAY;
+    }
+
+    /** The kind as one word: disk, spare, array, enclosure, device. */
+    String kind() {
+        return switch (device.kind()) {
+            case HOT_SPARE -> "spare";
+            case OTHER_DEVICE -> "device";
+            default -> Words.of(device.kind());
+        };
+    }
+
+    /** "raid5", or null for a device that is no array. */
+    String levelWord() {
+        return level == null ? null : Words.level(level);
+    }
+
+    /** The kind for a table: the level of an array ("raid10"), else the kind. */
+    String kindText() {
+        return isArray() ? levelWord() : kind();
     }
 
     /** The size for a table: "-" for an enclosure processor, which has no space of its own. */
-    static String size(DevInfo info) {
-        return isEnclosure(info) ? "-" : Units.megabytes(Integer.toUnsignedLong(info.capacity));
-    }
-
-    /** A RAID device, as the bridge's status mapping counts it: RAID type neither FFFFh nor FEh. */
-    static boolean isRaid(DevInfo info) {
-        int raidType = info.raidType & 0xFFFF;
-        return raidType != RAID_NONE && raidType != RAID_HOT_SPARE;
-    }
-
-    /** An enclosure processor: SES or SAF-TE. */
-    static boolean isEnclosure(DevInfo info) {
-        return info.isSes || info.isSafte;
-    }
-
-    /** A hot spare's disk (its RAID parent is of type FEh), or the hot spare object itself. */
-    static boolean isSpare(DevInfo info) {
-        return info.isHotSpare || (info.raidType & 0xFFFF) == RAID_HOT_SPARE;
+    String size() {
+        return device.kind() == ObjectKind.ENCLOSURE ? "-" : Units.bytes(device.capacityBytes());
     }
 
     /** controller:channel:id:lun, or "-" for an array, which is no device on a channel. */
-    static String address(DevInfo info) {
-        if (isRaid(info)) {
-            return "-";
-        }
-        return unsigned(info.addrHbaNum) + ":" + unsigned(info.addrBusNum) + ":" + unsigned(info.addrId) + ":"
-                + unsigned(info.addrLun);
+    String address() {
+        return isArray() ? "-" : device.address();
+    }
+
+    /** The array the device is a member of, or "-". */
+    String parent() {
+        return device.isArrayMember() ? Tags.text(device.parentTag()) : "-";
     }
 
     /** The fields of the devices list. */
-    static Json.Obj summary(DevInfo info) {
-        return Json.object().put("tag", Tags.number(info.tag)).put("kind", kind(info)).put("address", isRaid(info) ? null : addressJson(info))
-                .put("vendor", info.vendorID).put("product", info.productID).put("name", info.name)
-                .put("capacityMB", Integer.toUnsignedLong(info.capacity)).put("state", DeviceStatus.of(info).json())
-                .put("array", info.isArray ? Tags.number(info.raidParentTag) : null);
+    Json.Obj summary() {
+        return Json.object().put("tag", Tags.number(device.tag())).put("kind", kind()).put("level", levelWord())
+                .put("address", isArray() ? null : Json.object().put("controller", device.controllerNumber())
+                        .put("channel", device.bus()).put("id", device.id()).put("lun", device.lun()))
+                .put("vendor", device.vendor().strip()).put("product", device.product().strip())
+                .put("name", device.name()).put("capacityMB", device.capacityBytes() / MEGABYTE)
+                .put("state", DeviceStatus.of(device).json())
+                .put("array", device.isArrayMember() ? Tags.number(device.parentTag()) : null);
     }
 
-    static Json.Obj details(DevInfo info) {
-        return summary(info).put("firmware", info.fwRevision).put("type", info.type)
-                .put("controllerTag", Tags.number(info.hbaTag)).put("blockSize", info.blockSize)
-                .put("raidType", info.raidType & 0xFFFF).put("stripeSizeKB", info.stripeSize)
-                .put("numStripes", info.numStripes).put("reservedBlocksAtEnd", Integer.toUnsignedLong(info.reservedSpaceAtEnd))
-                .put("protected", info.isProtected).put("partition", info.osPartExists)
-                .put("readCache", info.readCache).put("writeCache", info.writeCache).put("smart", info.smartDrive != 0)
-                .put("hotSpare", info.isHotSpare).put("transferSpeed", info.xferSpeed)
-                .put("busSpeed", info.busSpeed).put("busWidth", info.busWidth)
-                .put("geometry", Json.object().put("heads", info.numOfHeads).put("cylinders", info.numOfCylinders)
-                        .put("rotationRate", info.rotationRate));
+    /** Every field of the device. */
+    Json.Obj details() {
+        return summary().put("firmware", device.firmware().strip()).put("scsiType", device.scsiType())
+                .put("controller", Tags.number(device.controllerTag())).put("blockSizeBytes", device.blockSize())
+                .put("raidType", device.raidType()).put("stripeSizeKB", device.stripeBytes() / KILOBYTE)
+                .put("stripes", device.stripes()).put("reservedBlocksAtEnd", device.reservedBlocks())
+                .put("protected", device.isProtected()).put("partition", device.hasPartition())
+                .put("readCache", device.readCache()).put("writeCache", device.writeCache())
+                .put("smart", device.smartCapable()).put("transferSpeed", device.transferSpeed())
+                .put("busSpeed", device.busSpeed()).put("busWidthBits", device.busWidth())
+                .put("geometry", Json.object().put("heads", device.heads()).put("cylinders", device.cylinders())
+                        .put("rotationRpm", device.rotationRate()));
     }
 
-    static Table detailsTable(DevInfo info) {
-        long capacity = Integer.toUnsignedLong(info.capacity);
+    Table detailsTable() {
         return Table.fields()
-                .field("tag", Tags.text(info.tag) + String.format(" (0x%08X)", info.tag))
-                .field("kind", kind(info))
-                .field("name", info.name)
-                .field("state", DeviceStatus.of(info).text())
-                .field("address", address(info) + " on controller " + Tags.text(info.hbaTag))
-                .field("vendor", info.vendorID)
-                .field("product", info.productID)
-                .field("firmware", info.fwRevision)
-                .field("capacity", Units.megabytes(capacity) + " (" + capacity + " MB)")
-                .field("block size", Units.bytes(info.blockSize))
-                .field("reserved at end", Units.blocks(Integer.toUnsignedLong(info.reservedSpaceAtEnd)))
-                .field("array", info.isArray ? Tags.text(info.raidParentTag) : "-")
-                .field("stripe size", Units.kilobytes(info.stripeSize))
-                .field("stripes", info.numStripes)
-                .field("protected", yesNo(info.isProtected))
-                .field("partition", yesNo(info.osPartExists))
-                .field("read cache", onOff(info.readCache))
-                .field("write cache", onOff(info.writeCache))
-                .field("S.M.A.R.T.", yesNo(info.smartDrive != 0))
-                .field("geometry", info.numOfHeads + " heads, " + info.numOfCylinders + " cylinders, "
-                        + info.rotationRate + " rpm");
+                .field("tag", Tags.text(device.tag()) + String.format(" (0x%08X)", device.tag()))
+                .field("kind", kindText())
+                .field("name", device.name())
+                .field("state", DeviceStatus.of(device).text())
+                .field("address", address() + " on controller " + Tags.text(device.controllerTag()))
+                .field("vendor", device.vendor())
+                .field("product", device.product())
+                .field("firmware", device.firmware())
+                .field("capacity", Units.bytes(device.capacityBytes()) + " (" + device.capacityBytes() / MEGABYTE + " MB)")
+                .field("block size", Units.byteCount(device.blockSize()))
+                .field("reserved at end", Units.blocks(device.reservedBlocks()))
+                .field("array", parent())
+                .field("stripe size", Units.kilobytes(device.stripeBytes() / KILOBYTE))
+                .field("stripes", device.stripes())
+                .field("protected", Words.yesNo(device.isProtected()))
+                .field("partition", Words.yesNo(device.hasPartition()))
+                .field("read cache", Words.onOff(device.readCache()))
+                .field("write cache", Words.onOff(device.writeCache()))
+                .field("S.M.A.R.T.", Words.yesNo(device.smartCapable()))
+                .field("geometry", device.heads() + " heads, " + device.cylinders() + " cylinders, "
+                        + device.rotationRate() + " rpm");
     }
 
-    private static Json.Obj addressJson(DevInfo info) {
-        return Json.object().put("controller", unsigned(info.addrHbaNum)).put("channel", unsigned(info.addrBusNum))
-                .put("id", unsigned(info.addrId)).put("lun", unsigned(info.addrLun));
+    /** The columns of a device list. */
+    static Table table() {
+        return new Table(">TAG", "KIND", "ADDRESS", "VENDOR", "PRODUCT", ">SIZE", "STATE", "ARRAY", "NAME");
     }
 
-    private static int unsigned(byte value) {
-        return Byte.toUnsignedInt(value);
-    }
-
-    private static String yesNo(boolean value) {
-        return value ? "yes" : "no";
-    }
-
-    private static String onOff(boolean value) {
-        return value ? "on" : "off";
+    void addTo(Table table) {
+        table.row(Tags.text(device.tag()), kindText(), address(), device.vendor(), device.product(), size(),
+                DeviceStatus.of(device).text(), parent(), device.name());
     }
 }

@@ -3,6 +3,8 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 /** The help texts: the overview of `vrxctl --help` and the page of `vrxctl COMMAND --help`. */
 final class Help {
     static final String USAGE = "vrxctl [OPTIONS] COMMAND [ARGUMENTS]";
+    /** The widest synopsis that keeps its summary on its line; a longer one has it on the next. */
+    private static final int SYNOPSIS_WIDTH = 48;
 
     private static final String OPTIONS = """
             options (before or after the command):
@@ -24,16 +26,16 @@ final class Help {
     private Help() {
     }
 
-    /** The overview (command null) or a command's page, as text or as a JSON document. */
-    static String page(CommandTable commands, CommandTable.Command command, boolean json) {
-        if (!json) {
-            return command == null ? overview(commands) : command(command);
-        }
-        Object document = command == null
-                ? Json.object().put("usage", USAGE)
-                        .put("commands", commands.all().stream().map(Help::json).toList())
+    /** The overview (command null) or a command's page. */
+    static String text(CommandTable commands, CommandTable.Command command) {
+        return command == null ? overview(commands) : command(command);
+    }
+
+    /** The overview (command null) or a command's page as a JSON document. */
+    static Object document(CommandTable commands, CommandTable.Command command) {
+        return command == null
+                ? Json.object().put("usage", USAGE).put("commands", commands.all().stream().map(Help::json).toList())
                 : json(command);
-        return Json.write(document) + "\n";
     }
 
     private static Json.Obj json(CommandTable.Command command) {
@@ -42,10 +44,12 @@ final class Help {
     }
 
     static String overview(CommandTable commands) {
-        int width = commands.all().stream().mapToInt(c -> c.synopsis().length()).max().orElse(0);
+        int width = Math.min(SYNOPSIS_WIDTH, commands.all().stream().mapToInt(c -> c.synopsis().length()).max().orElse(0));
         StringBuilder text = new StringBuilder("usage: " + USAGE + "\n\ncommands:\n");
         for (CommandTable.Command command : commands.all()) {
-            text.append(String.format("  %-" + width + "s  %s%n", command.synopsis(), command.summary()));
+            String synopsis = command.synopsis();
+            text.append(synopsis.length() > width ? "  " + synopsis + "\n" + " ".repeat(width + 4)
+                    : String.format("  %-" + width + "s  ", synopsis)).append(command.summary()).append('\n');
         }
         return text.append('\n').append(OPTIONS).append('\n').append(NOTES).append('\n')
                 .append(CommandFailure.EXIT_CODES).toString();

@@ -30,11 +30,17 @@ final class Json {
 
     /** The document as indented text, without a final newline. */
     static String write(Object value) {
+        return write(value, false);
+    }
+
+    /** The document indented, or on one line; without a final newline. */
+    static String write(Object value, boolean oneLine) {
         StringBuilder text = new StringBuilder();
-        write(text, value, "");
+        write(text, value, oneLine ? null : "");
         return text.toString();
     }
 
+    /** Writes the value; a null indent writes it on one line. */
     private static void write(StringBuilder text, Object value, String indent) {
         if (value == null || value instanceof Boolean || value instanceof Integer || value instanceof Long
                 || value instanceof Short || value instanceof Byte) {
@@ -55,16 +61,18 @@ final class Json {
             text.append("{}");
             return;
         }
-        String inner = indent + INDENT;
-        String separator = "{\n";
+        String inner = indent == null ? null : indent + INDENT;
+        char open = '{';
         for (Map.Entry<String, Object> field : object.fields.entrySet()) {
-            text.append(separator).append(inner);
+            text.append(open);
+            newLine(text, inner);
             quote(text, field.getKey());
-            text.append(": ");
+            text.append(inner == null ? ":" : ": ");
             write(text, field.getValue(), inner);
-            separator = ",\n";
+            open = ',';
         }
-        text.append('\n').append(indent).append('}');
+        newLine(text, indent);
+        text.append('}');
     }
 
     private static void writeList(StringBuilder text, List<?> list, String indent) {
@@ -72,14 +80,23 @@ final class Json {
             text.append("[]");
             return;
         }
-        String inner = indent + INDENT;
-        String separator = "[\n";
+        String inner = indent == null ? null : indent + INDENT;
+        char open = '[';
         for (Object element : list) {
-            text.append(separator).append(inner);
+            text.append(open);
+            newLine(text, inner);
             write(text, element, inner);
-            separator = ",\n";
+            open = ',';
         }
-        text.append('\n').append(indent).append(']');
+        newLine(text, indent);
+        text.append(']');
+    }
+
+    /** A line end and the indent; nothing in a one-line document. */
+    private static void newLine(StringBuilder text, String indent) {
+        if (indent != null) {
+            text.append('\n').append(indent);
+        }
     }
 
     private static void quote(StringBuilder text, String string) {

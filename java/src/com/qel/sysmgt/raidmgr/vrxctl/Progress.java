@@ -36,6 +36,13 @@ final class Progress {
         err.flush();
     }
 
+    /** Shows 100% when a percentage was shown before: the end of work that reports one. */
+    void complete() {
+        if (shown >= 0) {
+            update(100);
+        }
+    }
+
     /** Ends the bar's line on a terminal; to be called once the operation stops, done or not. */
     void finish() {
         if (terminal && shown >= 0) {

@@ -1,6 +1,7 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
-import com.velmora.plovo.vrxpm.enjin.SysInfo;
+import com.qel.sysmgt.raidmgr.api.SystemInfo;
+import com.qel.sysmgt.raidmgr.api.VrxException;
 
 /** Commands about vrxctl and the engine as a whole: help, versions, the connection. */
 final class SessionCommands {
@@ -25,38 +26,31 @@ final class SessionCommands {
         if (name != null && command == null) {
             throw CommandFailure.usage("unknown command " + name);
         }
-        call.context().out().print(Help.page(commands, command, call.json()));
+        call.answer(Help.document(commands, command), () -> Help.text(commands, command));
     }
 
-    private static void version(Call call) throws CommandFailure {
-        SysInfo info = sysInfo(call);
+    private static void version(Call call) throws CommandFailure, VrxException {
+        SystemInfo info = call.session().system();
         String bridge = call.context().connection().bridgeLibrary();
         Json.Obj document = Json.object().put("vrxctl", Vrxctl.version()).put("bridge", Vrxctl.version())
-                .put("bridgeLibrary", bridge).put("engine", info.engineVersion).put("driver", info.driverVersion);
+                .put("bridgeLibrary", bridge).put("engine", info.engineVersion()).put("driver", info.driverVersion());
         call.answer(document, Table.fields().field("vrxctl", Vrxctl.version())
-                .field("bridge", Vrxctl.version() + " (" + bridge + ")").field("engine", info.engineVersion)
-                .field("driver", info.driverVersion));
+                .field("bridge", Vrxctl.version() + " (" + bridge + ")").field("engine", info.engineVersion())
+                .field("driver", info.driverVersion()));
     }
 
     private static void status(Call call) {
         call.answer(Json.object().put("connected", true), () -> "engine connected\n");
     }
 
-    private static void sysinfo(Call call) throws CommandFailure {
-        SysInfo info = sysInfo(call);
-        String os = info.osType + " " + info.osMajorVersion + "." + info.osMinorVersion;
-        Json.Obj document = Json.object().put("driverVersion", info.driverVersion)
-                .put("engineVersion", info.engineVersion)
-                .put("os", Json.object().put("type", info.osType).put("major", info.osMajorVersion)
-                        .put("minor", info.osMinorVersion));
-        call.answer(document, Table.fields().field("driver version", info.driverVersion)
-                .field("engine version", info.engineVersion).field("operating system", os));
-    }
-
-    private static SysInfo sysInfo(Call call) throws CommandFailure {
-        if (!call.bridge().nGetSysInfo() || call.bridge().sysInfo == null) {
-            throw CommandFailure.operation("cannot read the system information");
-        }
-        return call.bridge().sysInfo;
+    private static void sysinfo(Call call) throws CommandFailure, VrxException {
+        SystemInfo info = call.session().system();
+        String os = info.operatingSystem() + " " + info.osMajorVersion() + "." + info.osMinorVersion();
+        Json.Obj document = Json.object().put("driverVersion", info.driverVersion())
+                .put("engineVersion", info.engineVersion())
+                .put("os", Json.object().put("type", info.operatingSystem()).put("major", info.osMajorVersion())
+                        .put("minor", info.osMinorVersion()));
+        call.answer(document, Table.fields().field("driver version", info.driverVersion())
+                .field("engine version", info.engineVersion()).field("operating system", os));
     }
 }

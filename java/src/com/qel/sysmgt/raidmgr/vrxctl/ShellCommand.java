@@ -11,22 +11,28 @@ import java.util.List;
 /**
  * vrxctl shell: command lines from a file or stdin, run one after the other in this process, on one
  * engine connection, so that a change made by one line is seen by the next. A line holds a command as
- * it would follow "vrxctl"; '#' starts a comment; words may be quoted with ' or ". The run stops at
- * the first line that fails (its exit status is the shell's) unless --keep-going is given; then the
- * status is that of the first failure.
+ * it would follow "vrxctl"; '#' starts a comment; words may be quoted with ' or ". FILE "-" (or none)
+ * is stdin. The run stops at the first line that fails (its exit status is the shell's) unless
+ * --keep-going is given; then every line runs and the status is that of the first failure. Under
+ * --json each line's document takes one line of stdout.
  */
 final class ShellCommand {
     private ShellCommand() {
     }
 
     static void register(CommandTable table) {
-        table.addLocal("shell", "[FILE] [--keep-going]", "run commands from FILE (or stdin), one per line, in one process",
+        table.addLocal("shell", "[FILE] [--keep-going]",
+                "run commands from FILE (or stdin, also as -), one per line, in one process",
                 "printf 'fail 259 --yes\\ndevice 259\\n' | vrxctl shell", ShellCommand::shell);
     }
 
     private static void shell(Call call) throws CommandFailure {
-        String file = call.text("FILE");
+        String file = "-".equals(call.text("FILE")) ? null : call.text("FILE");
+        boolean keepGoing = call.flag("--keep-going");
         int firstFailure = 0;
+        int firstFailedLine = 0;
+        int failed = 0;
+        int lineCount = 0;
         try (BufferedReader lines = file == null ? call.context().in() : open(file)) {
             String line;
             for (int number = 1; (line = lines.readLine()) != null; number++) {
@@ -34,20 +40,30 @@ final class ShellCommand {
                 if (words.isEmpty()) {
                     continue;
                 }
+                lineCount++;
                 int status = runLine(call, words, number);
-                if (status != 0 && firstFailure == 0) {
-                    firstFailure = status;
+                if (status == 0) {
+                    continue;
                 }
-                if (status != 0 && !call.flag("--keep-going")) {
+                failed++;
+                if (firstFailure == 0) {
+                    firstFailure = status;
+                    firstFailedLine = number;
+                }
+                if (!keepGoing) {
                     break;
                 }
             }
         } catch (IOException e) {
             throw CommandFailure.operation("cannot read " + (file == null ? "stdin" : file) + ": " + e.getMessage());
         }
-        if (firstFailure != 0) {
-            throw new CommandFailure(firstFailure, "shell stopped: a line failed with exit status " + firstFailure);
+        if (firstFailure == 0) {
+            return;
         }
+        throw new CommandFailure(firstFailure, keepGoing
+                ? Words.count(failed, "command", "commands") + " of " + lineCount + " failed; the first, line "
+                        + firstFailedLine + ", with exit status " + firstFailure
+                : "shell stopped at line " + firstFailedLine + ": it failed with exit status " + firstFailure);
     }
 
     private static int runLine(Call call, List<String> words, int number) throws CommandFailure {

@@ -1,5 +1,7 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import java.util.ArrayList;
+import java.util.List;
 import java.util.regex.Pattern;
 
 /** Engine tags as people type them (decimal or 0x hexadecimal, 1 to FFFFFFFFh) and as vrxctl shows them. */
@@ -33,5 +35,23 @@ final class Tags {
     /** The tag as a JSON number. */
     static long number(int tag) {
         return Integer.toUnsignedLong(tag);
+    }
+
+    /** "514 515 516". */
+    static String joined(List<Integer> tags) {
+        List<String> words = new ArrayList<>();
+        for (int tag : tags) {
+            words.add(text(tag));
+        }
+        return String.join(" ", words);
+    }
+
+    /** The tags as JSON numbers. */
+    static List<Object> numbers(List<Integer> tags) {
+        List<Object> numbers = new ArrayList<>();
+        for (int tag : tags) {
+            numbers.add(number(tag));
+        }
+        return numbers;
     }
 }

@@ -2,12 +2,18 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 
 import java.util.Locale;
 
-/** Sizes with their unit. */
+/** Sizes and quantities with their unit. */
 final class Units {
     private static final String[] ABOVE_MEGABYTES = {"GB", "TB", "PB"};
     private static final long STEP = 1024;
+    private static final long MEGABYTE = 1L << 20;
 
     private Units() {
+    }
+
+    /** Bytes in MB or more, as megabytes(): "2.0 GB"; below a megabyte as byteCount(). */
+    static String bytes(long bytes) {
+        return bytes < MEGABYTE ? byteCount(bytes) : megabytes(bytes / MEGABYTE);
     }
 
     /** Megabytes (2^20 bytes) in the largest unit that leaves at least 1: "512 MB", "2.0 GB". */
@@ -29,10 +35,16 @@ final class Units {
     }
 
     static String blocks(long blocks) {
-        return blocks + (blocks == 1 ? " block" : " blocks");
+        return Words.count(blocks, "block", "blocks");
     }
 
-    static String bytes(long bytes) {
-        return bytes + " bytes";
+    /** "512 bytes". */
+    static String byteCount(long bytes) {
+        return Words.count(bytes, "byte", "bytes");
+    }
+
+    /** "41 C". */
+    static String celsius(long degrees) {
+        return degrees + " C";
     }
 }

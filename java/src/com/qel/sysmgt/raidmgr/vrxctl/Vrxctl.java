@@ -40,7 +40,7 @@ public final class Vrxctl {
         Connection connection = new Connection(System.err);
         int status;
         try (connection) {
-            status = new Vrxctl(new Call.Context(connection, System.out, System.err, in, Terminal.fromLauncher(), ""))
+            status = new Vrxctl(new Call.Context(connection, System.out, System.err, in, Terminal.fromLauncher(), "", false))
                     .run(List.of(args));
         }
         System.out.flush();
@@ -91,8 +91,7 @@ public final class Vrxctl {
         }
         if (rest.isEmpty()) {
             if (globals.help) {
-                context.out().print(Help.page(commands, null, globals.json));
-                return 0;
+                return help(null, globals.json);
             } else {
                 throw CommandFailure.usage("no command given (vrxctl --help lists them)");
             }
@@ -103,8 +102,7 @@ public final class Vrxctl {
             throw CommandFailure.usage(name.startsWith("-") ? "unknown option " + name : "unknown command " + name);
         }
         if (globals.help) {
-            context.out().print(Help.page(commands, command, globals.json));
-            return 0;
+            return help(command, globals.json);
         }
         Call call = new Call(command, rest, context, new Call.Shown(globals.json, globals.trace, globals.verbose));
         context.connection().show(globals.trace, globals.verbose);
@@ -112,6 +110,13 @@ public final class Vrxctl {
             call.session();
         }
         command.handler().run(call);
+        return 0;
+    }
+
+    /** Prints the overview (command null) or a command's page; the exit status 0. */
+    private int help(CommandTable.Command command, boolean json) {
+        context.out().print(json ? Json.write(Help.document(commands, command), context.inShell()) + "\n"
+                : Help.text(commands, command));
         return 0;
     }
 
