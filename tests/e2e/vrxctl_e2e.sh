@@ -149,6 +149,37 @@ smart 264|6|vrxctl: 264 is an enclosure processor, not a disk or a hot spare
 capacity 264|6|vrxctl: 264 is an enclosure processor, not a disk, a hot spare or an array
 TABLE
   ;;
+completion)
+  # The completion script, as bash runs it on TAB: commands, options, words, and tags of the kind
+  # the place takes, which the script asks the engine for (through the vrxctl being completed).
+  run completion
+  expect_status 0
+  cp "$out" "$work/completion.bash"
+  bash -n "$work/completion.bash" || fail "the completion script is no bash"
+  # The words before the cursor, then the word being completed (after the ^).
+  completes() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _vrxctl; echo "${COMPREPLY[*]}"' \
+      _ "$work/completion.bash" "$vrxctl" "$@"
+  }
+  disks='257 258 259 260 261 262 263 513 514 515 516 517 518 519'
+  while IFS='|' read -r typed want; do
+    # shellcheck disable=SC2086
+    got=$(completes ${typed%^*} "${typed#*^}")
+    [ "$got" = "$want" ] || fail "vrxctl $typed<TAB> gives '$got', not '$want'"
+  done <<TABLE
+^contr|controllers controller
+controller ^|256 512
+alarm 256 ^|on off enable disable status
+fail ^|$disks
+create --level 5 ^516|516
+expand 384 514 ^|$disks
+--json enclosure ^|264 265
+components ^|384
+help ^for|format format-status
+create ^--le|--level
+create --level ^|
+TABLE
+  ;;
 failures)
   # Every failure exits nonzero with one line on stderr and nothing on stdout.
   expect_refusals <<'TABLE'

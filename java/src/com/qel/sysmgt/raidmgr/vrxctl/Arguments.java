@@ -42,7 +42,7 @@ class Arguments {
         }
     }
 
-    private final Map<String, Boolean> optionTakesValue = new HashMap<>();
+    private final Map<String, Boolean> optionTakesValue = new LinkedHashMap<>();
     private final Map<String, String> requiredOptions = new LinkedHashMap<>();
     private final List<Place> places = new ArrayList<>();
     private final Map<String, List<String>> values = new HashMap<>();
@@ -161,6 +161,18 @@ class Arguments {
         } else if (place.isChoice() && !place.choices().contains(value)) {
             throw CommandFailure.usage("expected " + String.join(" or ", place.choices()) + ", got '" + value + "'");
         }
+    }
+
+    // What the grammar declares (for completion and the manual page).
+
+    /** The positional places in order, a repeated one with "..." ("DISK_TAG..."). */
+    List<String> placeNames() {
+        return places.stream().map(place -> place.name() + (place.repeated() ? "..." : "")).toList();
+    }
+
+    /** The options in the order declared, and whether each takes a value. */
+    Map<String, Boolean> declaredOptions() {
+        return new LinkedHashMap<>(optionTakesValue);
     }
 
     // What a command reads.
