@@ -159,6 +159,7 @@ deb_contents() {
     printf '%s\n' usr/bin/vrxctl usr/lib/libvrxbridge.so "usr/lib/libvrxbridge.so.${version%%.*}" \
       "usr/lib/libvrxbridge.so.$version" usr/lib/vrxbridge/simulator/vrxeng32.dll \
       usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxctl.jar usr/share/vrxbridge/vrxsim.reg \
+      usr/share/man/man1/vrxctl.1 usr/share/bash-completion/completions/vrxctl \
       "$doc/simulator/README.md" "$doc/capture/README.md"
     shared_files | sed -e "s|^scenarios/|usr/share/vrxbridge/scenarios/|" -e "t" -e "s|^|$doc/|"
   } >"$work/expected"
@@ -201,6 +202,13 @@ deb_vrxctl_version() {
   [ "$status" -eq 0 ] && grep -Eq "^vrxctl:? +$version\$" "$work/out" && [ ! -s "$work/err" ] || show_run
 }
 
+# The manual page reads without a warning, and the completion script is bash that defines it.
+deb_vrxctl_texts() {
+  man --warnings -l "$root/usr/share/man/man1/vrxctl.1" 2>"$work/err" >"$work/out" && [ ! -s "$work/err" ] &&
+    grep -q '^ *check-mirror SOURCE_DISK_TAG TARGET_DISK_TAG' "$work/out" || { cat "$work/err"; return 1; }
+  bash -c 'source "$1" && complete -p vrxctl' _ "$root/usr/share/bash-completion/completions/vrxctl" >/dev/null
+}
+
 deb_vrxctl_devices() {
   run_installed_vrxctl devices
   # The first disk of the default scenario.
@@ -221,6 +229,7 @@ check_deb() {
   check "$name vrxhost.jar for Java 8" expect_java8_classes "$root/usr/share/java/vrxhost.jar"
   check "$name vrxctl --version" deb_vrxctl_version
   check "$name vrxctl devices on the installed simulator" deb_vrxctl_devices
+  check "$name vrxctl manual page and completion" deb_vrxctl_texts
 }
 
 if [ ! -f "$package" ]; then

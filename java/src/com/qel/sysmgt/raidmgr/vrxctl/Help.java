@@ -6,7 +6,7 @@ final class Help {
     /** The widest synopsis that keeps its summary on its line; a longer one has it on the next. */
     private static final int SYNOPSIS_WIDTH = 48;
 
-    private static final String OPTIONS = """
+    static final String OPTIONS = """
             options (before or after the command):
               --json          answer with one JSON document on stdout
               --trace         show the bridge's traces on stderr
@@ -16,8 +16,11 @@ final class Help {
               -h, --help      this text; with a command, that command's page
             """;
 
-    private static final String NOTES = """
-            TAG is an engine tag in decimal or 0x hexadecimal, 1 to 0xFFFFFFFF.
+    static final String NOTES = """
+            TAG is an engine tag in decimal or 0x hexadecimal, 1 to 0xFFFFFFFF; the word before _TAG
+            names the kind of object a place takes (CONTROLLER_TAG, ARRAY_TAG, DISK_TAG: a disk or hot
+            spare, ENCLOSURE_TAG, DEVICE_TAG: a disk, hot spare, enclosure processor or array; TAG alone:
+            any), and a tag of another kind is refused (exit status 6).
             Destructive commands ask on a terminal and need --yes otherwise; protected disks and disks
             holding a partition also need --force. The answer goes to stdout; progress, warnings and
             errors go to stderr.

@@ -9,7 +9,8 @@ final class SessionCommands {
     }
 
     static void register(CommandTable table) {
-        table.addLocal("help", "[COMMAND]", "this overview, or the page of one command", "vrxctl help format",
+        table.addLocal("help", "[COMMAND] [--man]", "this overview, or the page of one command; --man: the manual page (troff)",
+                "vrxctl help format",
                 SessionCommands::help);
         table.add("version", "", "the versions of vrxctl, the bridge and the engine", "vrxctl version",
                 SessionCommands::version);
@@ -22,6 +23,13 @@ final class SessionCommands {
     private static void help(Call call) throws CommandFailure {
         CommandTable commands = Commands.all();
         String name = call.text("COMMAND");
+        if (call.flag("--man")) {
+            if (name != null) {
+                throw CommandFailure.usage("--man prints the whole manual: give no COMMAND");
+            }
+            call.context().out().print(ManPage.page(commands));
+            return;
+        }
         CommandTable.Command command = name == null ? null : commands.find(name);
         if (name != null && command == null) {
             throw CommandFailure.usage("unknown command " + name);
