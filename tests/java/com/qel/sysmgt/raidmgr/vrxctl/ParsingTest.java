@@ -67,6 +67,22 @@ class ParsingTest {
     }
 
     @Test
+    void underAShellEachDocumentTakesOneLine() {
+        Json.Obj document = Json.object().put("tag", 384).put("members", List.of(259, Json.object().put("tag", 385)))
+                .put("text", "a\nb").put("empty", List.of());
+        assertEquals("{\"tag\":384,\"members\":[259,{\"tag\":385}],\"text\":\"a\\nb\",\"empty\":[]}",
+                Json.write(document, true));
+    }
+
+    /** The kind of tag a place's name takes, as help and completion show it. */
+    @ParameterizedTest(name = "{0}")
+    @CsvSource({"CONTROLLER_TAG, controller", "ARRAY_TAG, array", "DISK_TAG..., disk", "SOURCE_DISK_TAG, disk",
+        "ENCLOSURE_TAG, enclosure", "DEVICE_TAG, device", "TAG, ''", "NAME, "})
+    void aTagPlaceNamesItsKind(String place, String kind) {
+        assertEquals(kind, Completion.tagKind(place));
+    }
+
+    @Test
     void tablesAlignTheirColumnsAndFields() {
         assertEquals("       TAG  NAME           SIZE\n       257  System disk  2.0 GB\n4294967295  x                 -\n",
                 new Table(">TAG", "NAME", ">SIZE").row(257, "System disk", "2.0 GB").row(4294967295L, "x", "-").render());
