@@ -22,6 +22,8 @@ final class Call extends Arguments {
     /** How long a wait without --timeout lasts: as good as for ever. */
     private static final long FOREVER_MILLIS = Long.MAX_VALUE / 4_000_000;
     private static final long LONGEST_TIMEOUT_SECONDS = 7 * 24 * 3600;
+    private static final long DEFAULT_INTERVAL_MILLIS = 500;
+    private static final long LONGEST_INTERVAL_MILLIS = 60_000;
 
     /**
      * What every call of one vrxctl process shares; where places messages ("line 3: " in a shell
@@ -163,6 +165,12 @@ final class Call extends Arguments {
     long timeoutMillis() throws CommandFailure {
         String given = option("--timeout");
         return given == null ? FOREVER_MILLIS : Arguments.number("timeout", given, 1, LONGEST_TIMEOUT_SECONDS) * 1000;
+    }
+
+    /** How long to wait between two polls: the command's --interval MS (declared as [--interval MS]). */
+    long intervalMillis() throws CommandFailure {
+        String given = option("--interval");
+        return given == null ? DEFAULT_INTERVAL_MILLIS : Arguments.number("interval", given, 1, LONGEST_INTERVAL_MILLIS);
     }
 
     /**

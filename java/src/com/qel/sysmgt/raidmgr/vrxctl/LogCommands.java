@@ -10,8 +10,6 @@ import java.util.Locale;
 
 /** A controller's event log, decoded: read once from a position, or followed. */
 final class LogCommands {
-    private static final long DEFAULT_INTERVAL_MILLIS = 500;
-    private static final long LONGEST_INTERVAL_MILLIS = 60_000;
     /** Fixed columns, so that the lines of a followed log stay aligned. */
     private static final String LINE = "%6s  %12s  %10s  %-19s  %s%n";
     private static final String HEADER = String.format(LINE, "SEQ", "TIME", "TAG", "TYPE", "TEXT");
@@ -39,8 +37,7 @@ final class LogCommands {
                     () -> (records.isEmpty() ? "" : HEADER) + lines(records) + "position " + end + "\n");
             return;
         }
-        long interval = call.option("--interval") == null ? DEFAULT_INTERVAL_MILLIS
-                : Arguments.number("interval", call.option("--interval"), 1, LONGEST_INTERVAL_MILLIS);
+        long interval = call.intervalMillis();
         boolean first = true;
         while (true) {
             List<LogRecord> records = cursor.read();

@@ -16,8 +16,6 @@ import java.util.Map;
 
 /** The background tasks of arrays: verify, rebuild, abort, and the poll that follows them (watch). */
 final class TaskCommands {
-    private static final long DEFAULT_INTERVAL_MILLIS = 500;
-    private static final long LONGEST_INTERVAL_MILLIS = 60_000;
 
     private TaskCommands() {
     }
@@ -103,8 +101,7 @@ final class TaskCommands {
         if (controller != null) {
             session.controllers().get(controller);
         }
-        long interval = call.option("--interval") == null ? DEFAULT_INTERVAL_MILLIS
-                : Arguments.number("interval", call.option("--interval"), 1, LONGEST_INTERVAL_MILLIS);
+        long interval = call.intervalMillis();
         long deadline = System.nanoTime() + call.timeoutMillis() * 1_000_000L;
         List<Integer> watched = watched(session, controller);
         Map<Integer, Progress> bars = new LinkedHashMap<>();
