@@ -86,7 +86,10 @@ safte-commands)
   grep -Eq '^power supplies: +0: on, 1: off$' "$out" || fail "supply 1 not off"
   ;;
 refusals)
-  # An SES slot's indicator cannot be put out: the engine offers no way (identify --help says so).
+  # An SES slot's indicator cannot be put out: the engine offers no way, and identify --help says so.
+  run identify --help
+  expect_status 0
+  expect_line "$out" "the engine offers no way to put an SES slot's indicator out"
   expect_refusals <<'TABLE'
 supply 265 1 off|1|vrxctl: supply needs --yes when not run from a terminal (switch power supply 1 of 265 off?)
 fan 265 0 0|1|vrxctl: fan needs --yes when not run from a terminal (stop fan 0 of 265?)

@@ -111,9 +111,9 @@ log 256 --from -1|1|vrxctl: position must be a whole number from 0 to 4294967295
 watch --interval 0|1|vrxctl: interval must be a whole number from 1 to 60000, got '0'
 TABLE
   # A verify of a degraded array (no spare to take over): the engine's status, named.
-  run_shell 'spare remove 262' 'fail 260 --yes' 'verify 384'
+  run_shell 'spare remove 262' 'fail 260 --yes' 'verify 384 --extended'
   expect_status 5
-  expect_line "$err" "^vrxctl: line 3: cannot start a verify of array 384: the engine answered 80000121h WRONG_STATE \(the object's state forbids it \(verify degraded\)\)$"
+  expect_line "$err" "^vrxctl: line 3: cannot start an extended verify of array 384: the engine answered 80000121h WRONG_STATE \(the object's state forbids it \(verify degraded\)\)$"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

@@ -129,7 +129,12 @@ format 258|1|vrxctl: format needs --yes when not run from a terminal (format 258
 format 257 --yes|1|vrxctl: 257 holds a partition; use --force to go ahead anyway
 format 513 --yes|1|vrxctl: 513 is protected; use --force to go ahead anyway
 format 999 --yes|6|vrxctl: no object has the tag 999
+fail 257 --yes|1|vrxctl: 257 holds a partition; use --force to go ahead anyway
+fail 513 --yes|1|vrxctl: 513 is protected; use --force to go ahead anyway
 TABLE
+  run fail 257 --yes --force
+  expect_status 0
+  expect_stdout $'257: failed\n'
   ;;
 kinds)
   # Every command checks the kind of the object it is given and refuses another kind the same way.

@@ -335,7 +335,7 @@ public final class RaidArrays {
         TaskKind kind = extended ? TaskKind.EXTENDED_VERIFY : TaskKind.VERIFY;
         return engine.call(b -> {
             redundant(tag, kind);
-            engine.requireSuccess(tag, "cannot start a " + kind.word() + " of array " + Text.tag(tag),
+            engine.requireSuccess(tag, "cannot start " + (extended ? "an " : "a ") + kind.word() + " of array " + Text.tag(tag),
                     b.nVerify(tag, extended));
             return Poll.arrayJob(engine, tag, kind);
         });

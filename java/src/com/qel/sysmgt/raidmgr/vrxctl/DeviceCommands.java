@@ -28,7 +28,7 @@ final class DeviceCommands {
                 DeviceCommands::device);
         table.add("blink", "DEVICE_TAG", "refresh the status of a device", "vrxctl blink 257",
                 operation("DEVICE_TAG", Devices::refreshStatus, "status refreshed"));
-        table.add("fail", "DISK_TAG [--yes]", "force a disk to the failed state", "vrxctl fail 259 --yes",
+        table.add("fail", "DISK_TAG [--yes] [--force]", "force a disk to the failed state", "vrxctl fail 259 --yes",
                 DeviceCommands::fail);
         table.add("optimize", "DISK_TAG", "force a disk back to the optimal state", "vrxctl optimize 259",
                 operation("DISK_TAG", Devices::optimize, "optimal"));
@@ -87,9 +87,16 @@ final class DeviceCommands {
 
     private static void fail(Call call) throws CommandFailure, VrxException, InterruptedException {
         int tag = call.tag("DISK_TAG");
-        call.session().devices().get(tag);
+        Device disk = call.session().devices().get(tag);
+        refuseProtected(call, disk);
         call.confirm("force " + Tags.text(tag) + " to the failed state?");
         operation("DISK_TAG", Devices::fail, "failed").run(call);
+    }
+
+    /** A protected disk, or one holding a partition, only with --force (declared as [--force]). */
+    private static void refuseProtected(Call call, Device disk) throws CommandFailure {
+        call.refuseUnlessForced(disk.isProtected(), Tags.text(disk.tag()) + " is protected");
+        call.refuseUnlessForced(disk.hasPartition(), Tags.text(disk.tag()) + " holds a partition");
     }
 
     private static void testUnitReady(Call call) throws CommandFailure, VrxException {
@@ -130,8 +137,7 @@ final class DeviceCommands {
         Devices devices = call.session().devices();
         Device disk = devices.get(tag);
         if (disk.kind() == ObjectKind.DISK) {
-            call.refuseUnlessForced(disk.isProtected(), Tags.text(tag) + " is protected");
-            call.refuseUnlessForced(disk.hasPartition(), Tags.text(tag) + " holds a partition");
+            refuseProtected(call, disk);
             call.confirm("format " + Tags.text(tag) + " (" + disk.vendor() + " " + disk.product() + ", "
                     + Units.bytes(disk.capacityBytes()) + ")? Every block on it is lost.");
         }
