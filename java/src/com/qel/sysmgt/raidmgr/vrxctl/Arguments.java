@@ -17,14 +17,15 @@ import java.util.regex.Pattern;
  * <li>{@code on|off}, {@code check}: one of the words;
  * <li>{@code [X]}: optional; {@code X...}: one or more, last only; {@code [X...]}: any number;
  * <li>{@code [--force]}: a flag; {@code [--rate N]}: an option with a value ({@code --rate=N} too);
- * {@code --classpath PATH}: an option that must be given.
+ * {@code --classpath PATH}: an option that must be given (a value's name may hold a colon:
+ * {@code --listen ADDRESS:PORT}).
  * </ul>
  * Options may stand anywhere among the arguments; after {@code --} everything is positional.
  */
 class Arguments {
-    private static final Pattern TOKEN = Pattern.compile("\\[[^\\]]*\\]|--[a-z][a-z0-9-]* [A-Z][A-Z0-9_]*|\\S+");
-    private static final Pattern OPTION = Pattern.compile("\\[(--[a-z][a-z0-9-]*)(?: ([A-Z][A-Z0-9_]*))?\\]");
-    private static final Pattern REQUIRED_OPTION = Pattern.compile("(--[a-z][a-z0-9-]*) ([A-Z][A-Z0-9_]*)");
+    private static final Pattern TOKEN = Pattern.compile("\\[[^\\]]*\\]|--[a-z][a-z0-9-]* [A-Z][A-Z0-9_:]*|\\S+");
+    private static final Pattern OPTION = Pattern.compile("\\[(--[a-z][a-z0-9-]*)(?: ([A-Z][A-Z0-9_:]*))?\\]");
+    private static final Pattern REQUIRED_OPTION = Pattern.compile("(--[a-z][a-z0-9-]*) ([A-Z][A-Z0-9_:]*)");
     private static final Pattern POSITIONAL = Pattern.compile("(\\[)?([A-Za-z][A-Za-z0-9_|-]*)(\\.\\.\\.)?(\\])?");
 
     /** One positional place of the usage line. */

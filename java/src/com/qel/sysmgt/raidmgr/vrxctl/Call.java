@@ -57,6 +57,7 @@ final class Call extends Arguments {
     private final CommandTable.Command command;
     private final Context context;
     private final Shown shown;
+    private int exitStatus;
 
     Call(CommandTable.Command command, List<String> arguments, Context context, Shown shown) throws CommandFailure {
         super(command.grammar(), arguments);
@@ -98,6 +99,18 @@ final class Call extends Arguments {
     void done(int tag, String result) {
         answer(Json.object().put("tag", Tags.number(tag)).put("result", result),
                 () -> Tags.text(tag) + ": " + result + "\n");
+    }
+
+    /**
+     * The exit status of a command that did what it says and whose answer carries a level (a
+     * check in the plugin convention): 0 unless set.
+     */
+    void exitWith(int status) {
+        exitStatus = status;
+    }
+
+    int exitStatus() {
+        return exitStatus;
     }
 
     /** A note on stderr: what a long command is doing. */

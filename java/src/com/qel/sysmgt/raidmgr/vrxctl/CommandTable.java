@@ -18,10 +18,12 @@ final class CommandTable {
 
     /**
      * One command: its name, its usage line (also the grammar of its arguments, see Arguments), a
-     * one-line summary, an example command line, whether it needs the engine, and its handler.
+     * one-line summary, an example command line, more text for its help page (or null), whether the
+     * framework opens the engine session before its handler, whether it is a check in the monitoring
+     * plugin convention, and its handler.
      */
-    record Command(String name, String usage, String summary, String example, boolean needsEngine,
-            Handler handler, Arguments grammar) {
+    record Command(String name, String usage, String summary, String example, String details, boolean needsEngine,
+            boolean pluginCheck, Handler handler, Arguments grammar) {
 
         /** The name and the usage, as the overview lists them. */
         String synopsis() {
@@ -37,12 +39,30 @@ final class CommandTable {
 
     /** Adds a command that talks to the engine. */
     void add(String name, String usage, String summary, String example, Handler handler) {
-        put(name, usage, summary, example, true, handler);
+        put(name, usage, summary, example, null, true, false, handler);
     }
 
     /** Adds a command that runs without loading the bridge (help, checks of files). */
     void addLocal(String name, String usage, String summary, String example, Handler handler) {
-        put(name, usage, summary, example, false, handler);
+        put(name, usage, summary, example, null, false, false, handler);
+    }
+
+    /**
+     * Adds a command that opens the session itself (call.session()), to answer a start-up failure
+     * its own way. Its help page shows the details after the summary.
+     */
+    void addSelfStarting(String name, String usage, String summary, String example, String details,
+            Handler handler) {
+        put(name, usage, summary, example, details, false, false, handler);
+    }
+
+    /**
+     * Adds a check in the plugin convention of Nagios and its kin, which talks to the engine: every
+     * failure, a usage error included, answers "VRX UNKNOWN - MESSAGE" on stdout with exit status 3.
+     * Its help page shows the details after the summary.
+     */
+    void addCheck(String name, String usage, String summary, String example, String details, Handler handler) {
+        put(name, usage, summary, example, details, true, true, handler);
     }
 
     Command find(String name) {
@@ -53,11 +73,12 @@ final class CommandTable {
         return commands.values();
     }
 
-    private void put(String name, String usage, String summary, String example, boolean needsEngine,
-            Handler handler) {
+    private void put(String name, String usage, String summary, String example, String details, boolean needsEngine,
+            boolean pluginCheck, Handler handler) {
         if (commands.containsKey(name)) {
             throw new IllegalArgumentException("two commands named " + name);
         }
-        commands.put(name, new Command(name, usage, summary, example, needsEngine, handler, new Arguments(usage)));
+        commands.put(name, new Command(name, usage, summary, example, details, needsEngine, pluginCheck, handler,
+                new Arguments(usage)));
     }
 }

@@ -21,6 +21,7 @@ final class Commands {
         LogCommands.register(table);
         StatisticsCommands.register(table);
         ArrayCommands.register(table);
+        MonitorCommands.register(table);
         Completion.register(table);
         return table;
     }

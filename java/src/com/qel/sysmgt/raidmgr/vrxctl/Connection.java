@@ -48,6 +48,16 @@ final class Connection implements AutoCloseable {
         return session;
     }
 
+    /**
+     * A new session in place of the one open, which is closed: for a command that connects again
+     * after the engine stopped answering (the exporter). The bridge is loaded already.
+     */
+    Session reopen() throws StartupException {
+        close();
+        session = Session.open(lines);
+        return session;
+    }
+
     /** The path of the bridge library that would be (or was) loaded, or null when none is named. */
     String bridgeLibrary() {
         String named = firstSet(bridgePath, System.getProperty(BRIDGE_PROPERTY), System.getenv(BRIDGE_VARIABLE));
@@ -62,7 +72,8 @@ final class Connection implements AutoCloseable {
         }
     }
 
-    private void load() throws CommandFailure {
+    /** Loads the bridge library named by --bridge, the system property or the environment. */
+    void load() throws CommandFailure {
         String library = bridgeLibrary();
         if (library == null) {
             throw new CommandFailure(CommandFailure.BRIDGE, "no bridge library given: use --bridge PATH, -D"

@@ -59,7 +59,8 @@ final class Help {
     }
 
     static String command(CommandTable.Command command) {
-        return "usage: " + command.usageLine() + "\n\n" + command.summary() + "\n\nexample:\n  " + command.example()
-                + "\n\nThe global options (vrxctl --help) apply too.\n";
+        String details = command.details() == null ? "" : "\n" + command.details();
+        return "usage: " + command.usageLine() + "\n\n" + command.summary() + "\n" + details + "\nexample:\n  "
+                + command.example() + "\n\nThe global options (vrxctl --help) apply too.\n";
     }
 }

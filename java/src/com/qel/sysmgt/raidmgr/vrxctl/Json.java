@@ -6,7 +6,7 @@ import java.util.Map;
 
 /**
  * The JSON documents of --json: objects keep their fields in insertion order; values are strings,
- * integral numbers, booleans, null, lists and nested objects.
+ * numbers (a whole double without a decimal point), booleans, null, lists and nested objects.
  */
 final class Json {
     private static final String INDENT = "  ";
@@ -45,6 +45,9 @@ final class Json {
         if (value == null || value instanceof Boolean || value instanceof Integer || value instanceof Long
                 || value instanceof Short || value instanceof Byte) {
             text.append(value);
+        } else if (value instanceof Double number) {
+            text.append(number == Math.rint(number) && Math.abs(number) < 1e15 ? Long.toString(number.longValue())
+                    : Double.toString(number));
         } else if (value instanceof String string) {
             quote(text, string);
         } else if (value instanceof Obj object) {

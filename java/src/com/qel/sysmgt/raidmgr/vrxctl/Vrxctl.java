@@ -1,6 +1,8 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
 import com.qel.sysmgt.raidmgr.api.VrxException;
+import com.qel.sysmgt.raidmgr.vrxctl.monitor.HealthReport;
+import com.qel.sysmgt.raidmgr.vrxctl.monitor.Level;
 import java.io.BufferedReader;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
@@ -74,12 +76,20 @@ public final class Vrxctl {
         }
     }
 
-    /** The failure's message on stderr (with the command's usage line after a usage error); its exit code. */
+    /**
+     * The failure's message on stderr (with the command's usage line after a usage error); its exit
+     * code. A check in the plugin convention answers UNKNOWN on stdout, with its exit status, instead.
+     */
     private int report(CommandFailure failure, String commandName) {
         PrintStream err = context.err();
         err.println(PREFIX + context.where() + failure.getMessage());
         if (failure.showsUsage) {
             err.println("usage: " + usageLine(commandName));
+        }
+        if (isPluginCheck(commandName)) {
+            context.out().print(HealthReport.unknown(failure.getMessage()));
+            context.out().flush();
+            return Level.UNKNOWN.exitStatus();
         }
         return failure.exitCode;
     }
@@ -110,7 +120,7 @@ public final class Vrxctl {
             call.session();
         }
         command.handler().run(call);
-        return 0;
+        return call.exitStatus();
     }
 
     /** Prints the overview (command null) or a command's page; the exit status 0. */
@@ -154,6 +164,12 @@ public final class Vrxctl {
             context.connection().useBridge(globals.bridge);
         }
         return globals;
+    }
+
+    /** Whether the command named is a check in the plugin convention, whose failures are UNKNOWN. */
+    private boolean isPluginCheck(String commandName) {
+        CommandTable.Command command = commandName == null ? null : commands.find(commandName);
+        return command != null && command.pluginCheck();
     }
 
     private String usageLine(String commandName) {

@@ -1,0 +1,42 @@
+package com.qel.sysmgt.raidmgr.vrxctl.monitor;
+
+import java.util.List;
+import java.util.Locale;
+
+/** How the monitoring texts write tags, lists of them and the names of states. */
+final class Words {
+    private Words() {
+    }
+
+    /** A tag in unsigned decimal, the way people type it. */
+    static String tag(int tag) {
+        return Integer.toUnsignedString(tag);
+    }
+
+    /** "514", "514 and 515", "514, 515 and 516". */
+    static String tags(List<Integer> tags) {
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i < tags.size(); i++) {
+            if (i > 0) {
+                text.append(i == tags.size() - 1 ? " and " : ", ");
+            }
+            text.append(tag(tags.get(i)));
+        }
+        return text.toString();
+    }
+
+    /** A whole number without decimals ("41"), any other with one ("35.6"). */
+    static String number(double value) {
+        return value == Math.rint(value) ? String.valueOf((long) value) : String.format(Locale.ROOT, "%.1f", value);
+    }
+
+    /** An enum constant as a label value or a name in an option: "not_installed", "extended_verify". */
+    static String label(Enum<?> constant) {
+        return constant.name().toLowerCase(Locale.ROOT);
+    }
+
+    /** A label value as a name in an option: "array_failed" becomes "array-failed". */
+    static String dashed(Enum<?> constant) {
+        return label(constant).replace('_', '-');
+    }
+}
