@@ -2,14 +2,15 @@
 # Installs the Debian packages that the build and the tests need, when they are missing.
 #   scripts/setup.sh             the native build: GCC and Clang, CMake, JDK, JUnit 5, JSON, test and benchmark
 #                                libraries, the tools that make and check the .deb (man-db reads vrxctl's
-#                                manual page), and jq (the suites read JSON with it)
+#                                manual page), jq (the suites read JSON with it), and Prometheus with promtool
+#                                and curl (the monitoring suite)
 #   scripts/setup.sh --windows   also the MinGW cross compilers and wine (32- and 64-bit)
 # As root it installs what is missing; otherwise it prints the one apt-get line needed and fails
 # (for --windows it warns instead, and the Windows suites are skipped).
 set -euo pipefail
 
 native=(cmake make g++ clang openjdk-17-jdk-headless junit5 nlohmann-json3-dev googletest libbenchmark-dev dpkg-dev unzip jq
-  man-db)
+  man-db prometheus curl)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 wine wine64 wine32:i386)
 

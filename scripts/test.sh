@@ -75,9 +75,14 @@ suite() {
     count "$kind" 0 1 "ctest did not finish: $log"
     return
   fi
-  local failures total
+  local failures total skipped reasons
   read -r failures total < <(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/' <<<"$line")
-  count "$kind" $((total - failures)) "$failures"
+  # A skipped test is no pass: it is counted apart, with the reasons its output gave ("SKIP: ...").
+  skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$log" | grep -c '(Skipped)')
+  reasons=$(sed -n 's/^\([0-9]*: \)\{0,1\}SKIP: //p' "$log" | sort -u | paste -sd ';' - | sed 's/;/; /g')
+  local note=
+  [ "$skipped" -gt 0 ] && note="$skipped skipped${reasons:+: $reasons}"
+  count "$kind" $((total - failures - skipped)) "$failures" "$note"
 }
 
 # The tests ctest would run with these arguments.
@@ -138,7 +143,9 @@ if build dev; then
   suite unit dev -L '^unit$'
   suite jni dev -L '^jni$'
   suite e2e dev -L '^e2e$'
-  suite_others dev '^(unit|jni|e2e)$'
+  # Against the real promtool and Prometheus; -V keeps the reason of a skipped test in the log.
+  suite monitoring dev -L '^monitoring$' -V
+  suite_others dev '^(unit|jni|e2e|monitoring)$'
 else
   count "dev (GCC)" 0 1 "build failed"
 fi

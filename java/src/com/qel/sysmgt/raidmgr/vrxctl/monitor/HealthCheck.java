@@ -169,12 +169,11 @@ public final class HealthCheck {
     private void batteries() {
         for (Controller controller : inventory.controllers()) {
             if (controller.hasBattery() && controller.battery().state() != Controller.BatteryState.OK) {
-                Controller.Battery battery = controller.battery();
-                String state = battery.state() == Controller.BatteryState.CALIBRATING ? "calibrating"
-                        : "in status " + battery.status();
-                String brief = "battery of controller " + Words.tag(controller.tag()) + " " + state;
-                find(HealthRule.BATTERY, controller.tag(), brief, "the " + brief
-                        + (battery.writeThroughForced() ? "; the cache writes through" : ""));
+                String state = controller.battery().state() == Controller.BatteryState.CALIBRATING ? "calibrating"
+                        : "in status " + controller.battery().status();
+                String battery = "battery of controller " + Words.tag(controller.tag());
+                find(HealthRule.BATTERY, controller.tag(), battery + " " + state, "the " + battery + " is " + state
+                        + (controller.battery().writeThroughForced() ? "; the cache writes through" : ""));
             }
         }
     }
@@ -191,8 +190,7 @@ public final class HealthCheck {
 
     private void failures() {
         for (Inventory.ReadFailure failure : inventory.failures()) {
-            find(HealthRule.UNREADABLE, failure.tag(), Words.tag(failure.tag()) + " unreadable",
-                    "cannot read the " + failure.what() + " of " + Words.tag(failure.tag()) + ": " + failure.message());
+            find(HealthRule.UNREADABLE, failure.tag(), failure.what() + " unreadable", failure.message());
         }
     }
 

@@ -25,7 +25,13 @@ import java.util.Optional;
  * kept as read failures, and the rest of the host is still seen.
  */
 public final class Inventory {
-    /** An object the engine lists whose details could not be read. */
+    /**
+     * An object the engine lists whose details could not be read.
+     *
+     * @param tag the object's tag
+     * @param what what could not be read, e.g. "enclosure 264" or "the I/O counters of 257"
+     * @param message why
+     */
     public record ReadFailure(int tag, String what, String message) {
     }
 
@@ -99,7 +105,7 @@ public final class Inventory {
         void readEnclosures() {
             for (Device device : devices) {
                 if (device.kind() == ObjectKind.ENCLOSURE) {
-                    attempt(device.tag(), "enclosure", () -> enclosures.put(device.tag(),
+                    attempt(device.tag(), "enclosure " + Words.tag(device.tag()), () -> enclosures.put(device.tag(),
                             session.enclosures().get(device.tag())));
                 }
             }
@@ -107,7 +113,7 @@ public final class Inventory {
 
         void readCounters() {
             for (Controller controller : controllers) {
-                attempt(controller.tag(), "I/O counters", () -> controllerCounters.put(controller.tag(),
+                attempt(controller.tag(), counters(controller.tag()), () -> controllerCounters.put(controller.tag(),
                         session.controllers().statistics(controller.tag())));
             }
             for (Device device : devices) {
@@ -121,7 +127,11 @@ public final class Inventory {
         }
 
         private void readDeviceCounters(int tag) {
-            attempt(tag, "I/O counters", () -> deviceCounters.put(tag, session.devices().statistics(tag)));
+            attempt(tag, counters(tag), () -> deviceCounters.put(tag, session.devices().statistics(tag)));
+        }
+
+        private static String counters(int tag) {
+            return "the I/O counters of " + Words.tag(tag);
         }
 
         private void attempt(int tag, String what, Read read) {
