@@ -82,6 +82,8 @@ if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/docs)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VRX_INSTALL_DOC_DIR}/docs)
 endif()
 install(DIRECTORY ${VRX_JAVADOC_DIR}/ DESTINATION ${VRX_INSTALL_DOC_DIR}/javadoc)
+# The alert rules for Prometheus, beside the scenarios.
+install(FILES ${PROJECT_SOURCE_DIR}/monitoring/vrxbridge.rules.yml DESTINATION ${VRX_INSTALL_DATA_DIR}/prometheus)
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/windows/register-simulator.reg ${PROJECT_SOURCE_DIR}/windows/capture-engine.reg
@@ -110,6 +112,13 @@ else()
     set(VRX_SIMULATOR_DIR \"\${CMAKE_INSTALL_PREFIX}/${VRX_INSTALL_SIMULATOR_DIR}\")
     configure_file(${VRX_RELEASE_DIR}/vrxsim.reg.in
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VRX_INSTALL_DATA_DIR}/vrxsim.reg\" @ONLY)
+  ")
+  # The exporter's systemd unit, which runs the installed vrxctl; installed, not enabled.
+  install(CODE "
+    set(VRX_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${VRX_INSTALL_LAUNCHER_DIR}/vrxctl\")
+    set(VRX_DOC_DIR \"\${CMAKE_INSTALL_PREFIX}/${VRX_INSTALL_DOC_DIR}\")
+    configure_file(${PROJECT_SOURCE_DIR}/monitoring/vrxctl-exporter.service.in
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/vrxctl-exporter.service\" @ONLY)
   ")
 endif()
 

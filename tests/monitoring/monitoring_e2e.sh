@@ -121,7 +121,7 @@ health-json)
     text: "array 400 (RAID 1 \"Mirror\") failed: disk 514 failed; disk 515 failed"}'
   expect_json '.counts == {controllers: 2, arrays: 3, degraded: 1, rebuilding: 1, failed: 1, disks: 14, failedDisks: 5,
     spares: 1}'
-  expect_json '[.temperatures[] | select(.tooHot) | [.sensor, .tag, .index, .celsius, .threshold]]
+  expect_json '[.temperatures[] | select(.tooHot) | [.sensor, .tag, .index, .temperatureCelsius, .thresholdCelsius]]
     == [["controller", 256, 0, 75, 70], ["enclosure", 264, 1, 55, 50]]'
   [ -s "$err" ] && fail "stderr not empty"
   ;;
@@ -406,6 +406,52 @@ EOF
   pending='ALERTS{alertname="VrxArrayDegraded",alertstate="pending",tag="384",severity="warning"}'
   wait_for 150 query_is "$pending" 1 || { cat "$work/query.json"; echo; fail "the alert VrxArrayDegraded is not pending"; }
   query_is 'count(ALERTS{alertname="VrxArrayFailed"}) or vector(0)' 0 || fail "an array failed alert for a degraded array"
+  ;;
+readme)
+  # README's Monitoring section as a reader uses it: its example answer, its scrape configuration
+  # (the rules at this tree's path) through promtool check config, its Nagios command as Nagios runs
+  # it for the service defined there.
+  needs promtool prometheus
+  section() { sed -n '/^## Monitoring$/,/^## /p' "$source_dir/README.md"; }
+  block() { section | sed -n "/^\`\`\`$1\$/,/^\`\`\`\$/p" | sed '1d;$d'; }
+  section | sed -n '/^      \$ vrxctl health$/,/^$/p' | sed -e '1d' -e '$d' -e 's/^      //' >"$work/readme.health"
+  run health
+  diff -u "$work/readme.health" "$out" || fail "README's example answer of vrxctl health"
+  block yaml | sed "s|/usr/share/vrxbridge/prometheus/vrxbridge.rules.yml|$rules|" >"$work/prometheus.yml"
+  [ -s "$work/prometheus.yml" ] || fail "no yaml block in README's Monitoring section"
+  promtool check config "$work/prometheus.yml" >"$work/promtool.out" 2>&1 ||
+    { cat "$work/promtool.out"; fail "promtool check config refuses README's scrape configuration"; }
+  command_line=$(block nagios | sed -n 's/^ *command_line *//p')
+  arguments=$(block nagios | sed -n 's/^ *check_command *check_vrx!//p')
+  [ "$command_line" = '/usr/bin/vrxctl health $ARG1$' ] || fail "README's command_line is: $command_line"
+  # shellcheck disable=SC2086
+  run health $arguments
+  expect_status 1
+  expect_line "$out" '^VRX WARNING - enclosure 264 fan 2 noncritical \| '
+  grep -Fq "command[check_vrx]=/usr/bin/vrxctl health $arguments" <(section) ||
+    fail "README's NRPE line differs from its service"
+  ;;
+docs)
+  # docs/monitoring.md says what vrxctl does: its table of rules is the help's, and its tables of
+  # metrics name every metric vrxctl writes, and no other.
+  doc=$source_dir/docs/monitoring.md
+  run health --help
+  expect_status 0
+  sed -n '/^The rules and the level/,/^--warning/p' "$out" | sed '1d;$d' |
+    awk '/^  [a-z]/ { if (row) print row; meaning = $0; sub(/^ +[^ ]+ +[^ ]+ +/, "", meaning)
+                     row = $1 " | " $2 " | " meaning; next }
+         { sub(/^ +/, ""); row = row " " $0 } END { print row }' >"$work/help.rules"
+  sed -n 's/^| `\([a-z-]*\)` | \([a-z]*\) | \(.*\) |$/\1 | \2 | \3/p' "$doc" >"$work/doc.rules"
+  [ "$(wc -l <"$work/help.rules")" -eq 10 ] || fail "the help does not show the ten rules"
+  diff -u "$work/doc.rules" "$work/help.rules" || fail "docs/monitoring.md's rules differ from vrxctl health --help"
+  jq '.clock.stepPerCallMs = 1' "$source_dir/simulator/scenarios/default.json" >"$work/slow.json"
+  { VRXSIM_SCENARIO=$troubled "$vrxctl" metrics
+    printf 'create --level 1 514 515\nmetrics\n' | VRXSIM_SCENARIO=$work/slow.json "$vrxctl" shell
+    echo '# TYPE vrx_exporter_collections_total counter'
+  } | sed -n 's/^# TYPE \([a-z_]*\) .*/\1/p' | sort -u >"$work/written"
+  sed -n 's/^| `\(vrx_[a-z_]*\)` |.*/\1/p' "$doc" | sort -u >"$work/documented"
+  [ "$(wc -l <"$work/written")" -gt 60 ] || fail "vrxctl wrote too few metrics to compare"
+  diff -u "$work/documented" "$work/written" || fail "docs/monitoring.md's metrics differ from those vrxctl writes"
   ;;
 *)
   echo "unknown case $case_name"; exit 2 ;;

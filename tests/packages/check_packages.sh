@@ -75,7 +75,8 @@ zip_contents() {
   fi
   {
     printf '%s\n' vrxbridge.dll simulator/vrxeng32.dll simulator/README.md register-simulator.reg \
-      capture/vrxeng32.dll capture/README.md capture-engine.reg vrxhost.jar vrxctl.jar vrxctl.cmd INSTALL.txt
+      capture/vrxeng32.dll capture/README.md capture-engine.reg vrxhost.jar vrxctl.jar vrxctl.cmd INSTALL.txt \
+      prometheus/vrxbridge.rules.yml
     shared_files
   } >"$work/expected"
   sed -n "s|^$top/||p" "$work/listing" | grep -v -e '/$' -e '^javadoc/' >"$work/packaged"
@@ -160,6 +161,7 @@ deb_contents() {
       "usr/lib/libvrxbridge.so.$version" usr/lib/vrxbridge/simulator/vrxeng32.dll \
       usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxctl.jar usr/share/vrxbridge/vrxsim.reg \
       usr/share/man/man1/vrxctl.1 usr/share/bash-completion/completions/vrxctl \
+      usr/share/vrxbridge/prometheus/vrxbridge.rules.yml usr/lib/systemd/system/vrxctl-exporter.service \
       "$doc/simulator/README.md" "$doc/capture/README.md"
     shared_files | sed -e "s|^scenarios/|usr/share/vrxbridge/scenarios/|" -e "t" -e "s|^|$doc/|"
   } >"$work/expected"
@@ -215,6 +217,36 @@ deb_vrxctl_devices() {
   [ "$status" -eq 0 ] && grep -Eq '257.* SIMDISK +SD2000W .*optimal' "$work/out" && [ ! -s "$work/err" ] || show_run
 }
 
+# The exporter's unit runs the installed vrxctl and is not enabled: no link under /etc and no
+# maintainer script that enables it.
+deb_exporter_unit() {
+  local unit=$root/usr/lib/systemd/system/vrxctl-exporter.service
+  grep -qx 'ExecStart=/usr/bin/vrxctl exporter --listen ${VRXCTL_EXPORTER_LISTEN} $VRXCTL_EXPORTER_OPTIONS' "$unit" ||
+    { echo "the unit does not run the installed vrxctl:"; cat "$unit"; return 1; }
+  [ -x "$root/usr/bin/vrxctl" ] || { echo "the unit's /usr/bin/vrxctl is not in the package"; return 1; }
+  grep -qx 'WantedBy=multi-user.target' "$unit" || { echo "the unit has no [Install] target"; return 1; }
+  [ ! -d "$root/etc/systemd" ] || { echo "the package enables a unit:"; find "$root/etc/systemd"; return 1; }
+  mkdir "$work/control" && dpkg-deb --control "$package" "$work/control" || return 1
+  if grep -rlE 'systemctl|deb-systemd' "$work/control"; then
+    echo "a maintainer script above starts or enables a unit"
+    return 1
+  fi
+}
+
+# The installed rules are the project's, and promtool takes them where it is installed.
+deb_alert_rules() {
+  local rules=$root/usr/share/vrxbridge/prometheus/vrxbridge.rules.yml
+  cmp "$rules" "$source_dir/monitoring/vrxbridge.rules.yml" || return 1
+  if command -v promtool >/dev/null; then promtool check rules "$rules"; fi
+}
+
+# The installed vrxctl's health check on the installed simulator: the default scenario's fan.
+deb_vrxctl_health() {
+  run_installed_vrxctl health
+  [ "$status" -eq 1 ] && grep -q '^VRX WARNING - enclosure 264 fan 2 noncritical | arrays=1 ' "$work/out" &&
+    [ ! -s "$work/err" ] || show_run
+}
+
 check_deb() {
   local name
   name=$(basename "$package")
@@ -230,6 +262,9 @@ check_deb() {
   check "$name vrxctl --version" deb_vrxctl_version
   check "$name vrxctl devices on the installed simulator" deb_vrxctl_devices
   check "$name vrxctl manual page and completion" deb_vrxctl_texts
+  check "$name the exporter's systemd unit, not enabled" deb_exporter_unit
+  check "$name the alert rules" deb_alert_rules
+  check "$name vrxctl health on the installed simulator" deb_vrxctl_health
 }
 
 if [ ! -f "$package" ]; then

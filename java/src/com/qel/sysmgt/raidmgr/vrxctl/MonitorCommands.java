@@ -95,8 +95,8 @@ final class MonitorCommands {
         for (Temperatures.Reading reading : report.temperatures()) {
             temperatures.add(Json.object().put("sensor", reading.sensor().word())
                     .put("controller", Tags.number(reading.controller())).put("tag", Tags.number(reading.tag()))
-                    .put("index", reading.index()).put("celsius", reading.celsius())
-                    .put("threshold", reading.threshold()).put("tooHot", reading.tooHot()));
+                    .put("index", reading.index()).put("temperatureCelsius", reading.celsius())
+                    .put("thresholdCelsius", reading.threshold()).put("tooHot", reading.tooHot()));
         }
         HealthReport.Counts counts = report.counts();
         return Json.object().put("status", report.level().word()).put("exitStatus", report.level().exitStatus())
