@@ -130,19 +130,23 @@ final class MonitorCommands {
             document = HostMetrics.engineDown();
             failure = CommandFailure.of(e);
         }
-        String output = call.option("--output");
-        if (output == null) {
-            Exposition answered = document;
-            call.answer(metricsJson(document), answered::text);
-        } else {
-            writeAtomically(Path.of(output), document.text());
-            if (call.json()) {
-                call.answer(Json.object().put("output", Path.of(output).toAbsolutePath().toString())
-                        .put("up", failure == null ? 1 : 0), () -> "");
-            }
-        }
+        answerMetrics(call, document, failure == null);
         if (failure != null) {
             throw failure;
+        }
+    }
+
+    /** The document on stdout, or written over the --output file with only --json's answer on stdout. */
+    private static void answerMetrics(Call call, Exposition document, boolean up) throws CommandFailure {
+        String output = call.option("--output");
+        if (output == null) {
+            call.answer(metricsJson(document), document::text);
+            return;
+        }
+        writeAtomically(Path.of(output), document.text());
+        if (call.json()) {
+            call.answer(Json.object().put("output", Path.of(output).toAbsolutePath().toString()).put("up", up ? 1 : 0),
+                    () -> "");
         }
     }
 

@@ -124,10 +124,8 @@ public final class Exporter implements AutoCloseable {
     /**
      * One collection: the metrics of the host, or vrx_up 0 when the engine does not answer, and the
      * exporter's counts of collections.
-     *
-     * @return the exposition text
      */
-    public String collect() {
+    private String collect() {
         synchronized (engine) {
             Exposition document;
             try {
@@ -146,12 +144,8 @@ public final class Exporter implements AutoCloseable {
         }
     }
 
-    /**
-     * Whether the engine answers now: the session opened if need be, and one short engine call.
-     *
-     * @return null when it answers, else why not
-     */
-    public String engineProblem() {
+    /** Whether the engine answers now (the session opened if need be, one short call): null, or why not. */
+    private String engineProblem() {
         synchronized (engine) {
             try {
                 session().system();

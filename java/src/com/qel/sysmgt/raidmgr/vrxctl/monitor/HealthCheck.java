@@ -60,10 +60,11 @@ public final class HealthCheck {
                 default -> HealthRule.UNREADABLE;
             };
             if (rule != null) {
-                String brief = "array " + Words.tag(array.tag()) + " " + stateWord(array.device());
-                String text = "array " + Words.tag(array.tag()) + " (" + array.level()
-                        + (array.name().isEmpty() ? "" : " \"" + array.name() + "\"") + ") " + stateWord(array.device());
-                find(rule, array.tag(), brief, text + causes(array));
+                String tag = Words.tag(array.tag());
+                String what = stateWord(array.device());
+                String name = array.name().isEmpty() ? "" : " \"" + array.name() + "\"";
+                find(rule, array.tag(), "array " + tag + " " + what,
+                        "array " + tag + " (" + array.level() + name + ") " + what + causes(array));
             }
         }
     }

@@ -194,15 +194,6 @@ public final class Inventory {
     }
 
     /**
-     * Every array, sub-arrays included, each top level followed by its sub-arrays.
-     *
-     * @return the arrays
-     */
-    public List<RaidArray> allArrays() {
-        return allArrays(arrays);
-    }
-
-    /**
      * The array a disk serves, the top level of a RAID 10 or 50.
      *
      * @param disk the disk's tag

@@ -41,22 +41,6 @@ public enum Level {
     }
 
     /**
-     * The level of a name.
-     *
-     * @param word "ok", "warning", "critical" or "unknown"
-     * @return the level
-     * @throws IllegalArgumentException for another name
-     */
-    public static Level of(String word) {
-        for (Level level : values()) {
-            if (level.word().equals(word)) {
-                return level;
-            }
-        }
-        throw new IllegalArgumentException("unknown level '" + word + "' (ok, warning, critical or unknown)");
-    }
-
-    /**
      * Whether this level is worse than another.
      *
      * @param other the other level

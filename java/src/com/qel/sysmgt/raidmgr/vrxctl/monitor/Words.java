@@ -1,6 +1,5 @@
 package com.qel.sysmgt.raidmgr.vrxctl.monitor;
 
-import java.util.List;
 import java.util.Locale;
 
 /** How the monitoring texts write tags, lists of them and the names of states. */
@@ -11,18 +10,6 @@ final class Words {
     /** A tag in unsigned decimal, the way people type it. */
     static String tag(int tag) {
         return Integer.toUnsignedString(tag);
-    }
-
-    /** "514", "514 and 515", "514, 515 and 516". */
-    static String tags(List<Integer> tags) {
-        StringBuilder text = new StringBuilder();
-        for (int i = 0; i < tags.size(); i++) {
-            if (i > 0) {
-                text.append(i == tags.size() - 1 ? " and " : ", ");
-            }
-            text.append(tag(tags.get(i)));
-        }
-        return text.toString();
     }
 
     /** A whole number without decimals ("41"), any other with one ("35.6"). */
