@@ -113,16 +113,18 @@ health-json)
   VRXSIM_SCENARIO=$troubled run health --json
   expect_status 2
   expect_json '.status == "critical" and .exitStatus == 2'
-  expect_json '.summary == "VRX CRITICAL - array 400 failed; disk 258 failed; disk 514 failed; disk 515 failed; 12 warnings; 1 unknown"'
+  expect_json '.summary == "VRX CRITICAL - array 400 failed; disk 258 failed; disk 514 failed; disk 515 failed; 13 warnings; 1 unknown"'
   expect_json '[.findings[] | .rule] == ["array-failed", "disk-failed", "disk-failed", "disk-failed", "array-degraded",
     "array-rebuilding", "disk-at-risk", "spare", "enclosure", "enclosure", "enclosure", "enclosure", "enclosure",
-    "battery", "temperature", "temperature", "unreadable"]'
+    "battery", "temperature", "temperature", "temperature", "unreadable"]'
   expect_json '.findings[0] == {rule: "array-failed", level: "critical", tag: 400, brief: "array 400 failed",
     text: "array 400 (RAID 1 \"Mirror\") failed: disk 514 failed; disk 515 failed"}'
   expect_json '.counts == {controllers: 2, arrays: 3, degraded: 1, rebuilding: 1, failed: 1, disks: 14, failedDisks: 5,
     spares: 1}'
   expect_json '[.temperatures[] | select(.tooHot) | [.sensor, .tag, .index, .temperatureCelsius, .thresholdCelsius]]
-    == [["controller", 256, 0, 75, 70], ["enclosure", 264, 1, 55, 50]]'
+    == [["controller", 256, 0, 75, 70], ["enclosure", 264, 1, 60, 50]]'
+  expect_json '[.temperatures[] | select(.sensor == "enclosure") | .limit]
+    == ["under_warning", "over_warning", "unreported", "unreported", "unreported"]'
   [ -s "$err" ] && fail "stderr not empty"
   ;;
 health-options)
@@ -145,7 +147,7 @@ health-options)
 --ignore enclosure --temperature controller=40|1|VRX WARNING - controller 256 at 41 C
 --ignore enclosure --temperature enclosure=30,battery=32|1|VRX WARNING - the battery of controller 256 at 33 C; enclosure 264 sensor 1 at 34 C; enclosure 265 sensor 0 at 31 C; enclosure 265 sensor 1 at 36 C
 TABLE
-  want=1 line="VRX WARNING - array 384 degraded; array 403 rebuilding; disk 263 at risk; hot spare 262 missing; enclosure 264 slot 1 critical; enclosure 264 slot 3 critical; enclosure 264 fan 2 noncritical; enclosure 264 power supply 1 critical; enclosure 265 fan 1 malfunctioning; battery of controller 256 calibrating; controller 256 at 75 C; enclosure 264 sensor 1 at 55 C; enclosure 267 unreadable"
+  want=1 line="VRX WARNING - array 384 degraded; array 403 rebuilding; disk 263 at risk; hot spare 262 missing; enclosure 264 slot 1 critical; enclosure 264 slot 3 critical; enclosure 264 fan 2 noncritical; enclosure 264 power supply 1 critical; enclosure 265 fan 1 malfunctioning; battery of controller 256 calibrating; controller 256 at 75 C; enclosure 264 sensor 0 at 2 C; enclosure 264 sensor 1 at 60 C; enclosure 267 unreadable"
   VRXSIM_SCENARIO=$troubled expect_status_line health --ignore array-failed,disk-failed --warning unreadable
   ;;
 health-unknown)
@@ -221,6 +223,7 @@ metrics-counters)
   expect_line "$out" '^vrx_enclosure_element_state\{tag="264",controller="256",element="power_supply",index="1",state="critical"\} 1$'
   expect_line "$out" '^vrx_controller_battery_state\{controller="256",state="calibrating"\} 1$'
   expect_line "$out" '^vrx_temperature_celsius\{sensor="controller",controller="256"\} 75$'
+  expect_line "$out" '^vrx_enclosure_temperature_state\{tag="264",controller="256",index="1",state="over_warning"\} 1$'
   expect_line "$out" '^vrx_read_errors 1$'
   # A running build is a task with its progress (on a clock slow enough to see it run).
   jq '.clock.stepPerCallMs = 1' "$source_dir/simulator/scenarios/default.json" >"$work/slow.json"

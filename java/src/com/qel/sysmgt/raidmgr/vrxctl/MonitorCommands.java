@@ -78,7 +78,7 @@ final class MonitorCommands {
             return new HealthPolicy().set(Level.WARNING, call.option("--warning"))
                     .set(Level.CRITICAL, call.option("--critical")).set(Level.OK, call.option("--ignore"))
                     .thresholds(thresholds(call))
-                    .expectSpares(spares == null ? 0 : (int) Arguments.number("--spares", spares, 0, Call.LIST_LIMIT));
+                    .expectSpares(spares == null ? 0 : (int) Arguments.number("--spares", spares, 0, com.qel.sysmgt.raidmgr.api.Session.MOST_LISTED));
         } catch (IllegalArgumentException e) {
             throw CommandFailure.usage(e.getMessage());
         }
@@ -96,7 +96,8 @@ final class MonitorCommands {
             temperatures.add(Json.object().put("sensor", reading.sensor().word())
                     .put("controller", Tags.number(reading.controller())).put("tag", Tags.number(reading.tag()))
                     .put("index", reading.index()).put("temperatureCelsius", reading.celsius())
-                    .put("thresholdCelsius", reading.threshold()).put("tooHot", reading.tooHot()));
+                    .put("thresholdCelsius", reading.threshold()).put("tooHot", reading.tooHot())
+                    .put("limit", reading.limit().name().toLowerCase(Locale.ROOT)));
         }
         HealthReport.Counts counts = report.counts();
         return Json.object().put("status", report.level().word()).put("exitStatus", report.level().exitStatus())

@@ -181,12 +181,28 @@ public final class HealthCheck {
 
     private void temperatures(List<Temperatures.Reading> readings) {
         for (Temperatures.Reading reading : readings) {
+            List<String> past = new ArrayList<>();
             if (reading.tooHot()) {
+                past.add("past its threshold of " + reading.threshold() + " C");
+            }
+            if (reading.flagged()) {
+                past.add(enclosureThreshold(reading.limit()));
+            }
+            if (!past.isEmpty()) {
                 String brief = reading.where() + " at " + Words.number(reading.celsius()) + " C";
-                find(HealthRule.TEMPERATURE, reading.tag(), brief, brief + ", past its threshold of "
-                        + reading.threshold() + " C");
+                find(HealthRule.TEMPERATURE, reading.tag(), brief, brief + ", " + String.join(" and ", past));
             }
         }
+    }
+
+    private static String enclosureThreshold(Enclosure.TemperatureSensor.Limit limit) {
+        return switch (limit) {
+            case OVER_WARNING -> "over the enclosure's warning threshold";
+            case OVER_FAILURE -> "over the enclosure's failure threshold";
+            case UNDER_WARNING -> "under the enclosure's warning threshold";
+            case UNDER_FAILURE -> "under the enclosure's failure threshold";
+            case WITHIN, UNREPORTED -> "within the enclosure's thresholds";
+        };
     }
 
     private void failures() {

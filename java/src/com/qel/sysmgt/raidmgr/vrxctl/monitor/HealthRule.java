@@ -23,7 +23,8 @@ public enum HealthRule {
     /** A cache battery that is not ok. */
     BATTERY(Level.WARNING, "a cache battery not ok: calibrating, or in a state without a name"),
     /** A temperature past its threshold. */
-    TEMPERATURE(Level.WARNING, "a temperature past its threshold (a controller, a battery, an enclosure sensor)"),
+    TEMPERATURE(Level.WARNING, "a temperature past its threshold (a controller, a battery, an enclosure sensor),"
+            + " or one a SES enclosure flags past its own thresholds"),
     /** An enclosure that reports a fault. */
     ENCLOSURE(Level.WARNING, "an enclosure fan, power supply or slot that reports a fault (critical, noncritical,"
             + " unrecoverable, malfunctioning), or an enclosure processor failed or missing"),

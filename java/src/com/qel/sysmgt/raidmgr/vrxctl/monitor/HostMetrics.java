@@ -32,6 +32,8 @@ public final class HostMetrics {
     private static final List<String> ELEMENT_STATES = labels(ElementState.values());
     private static final List<String> ALARM_STATES = labels(AlarmState.values());
     private static final List<String> BATTERY_STATES = labels(Controller.BatteryState.values());
+    private static final List<String> TEMPERATURE_STATES = Arrays.stream(Enclosure.TemperatureSensor.Limit.values())
+            .filter(limit -> limit != Enclosure.TemperatureSensor.Limit.UNREPORTED).map(Words::label).toList();
 
     private final Inventory inventory;
     private final Exposition document = new Exposition();
@@ -127,6 +129,12 @@ public final class HostMetrics {
                     labels, reading.celsius());
             document.gauge("vrx_temperature_threshold_celsius", "The temperature past which the sensor is too hot.",
                     labels, reading.threshold());
+            if (reading.limit() != Enclosure.TemperatureSensor.Limit.UNREPORTED) {
+                document.states("vrx_enclosure_temperature_state", "Where a SES sensor's temperature stands against the"
+                        + " enclosure's own thresholds: 1 for the state it reports.", Labels.of("tag", Words.tag(reading.tag()))
+                        .and("controller", Words.tag(reading.controller())).and("index", String.valueOf(reading.index())),
+                        TEMPERATURE_STATES, Words.label(reading.limit()));
+            }
         }
     }
 

@@ -12,9 +12,11 @@ import java.util.Map;
 
 /**
  * The temperatures a monitor watches, and the threshold past which each is too hot: one default
- * for each kind of sensor, which an option may change ("controller=75,enclosure=45").
+ * for each kind of sensor, which an option may change ("controller=75,enclosure=45"); a SES
+ * enclosure also flags a sensor past one of its own thresholds.
  */
 public final class Temperatures {
+    private static final Enclosure.TemperatureSensor.Limit UNREPORTED = Enclosure.TemperatureSensor.Limit.UNREPORTED;
     private static final int LOWEST_THRESHOLD = 0;
     private static final int HIGHEST_THRESHOLD = 150;
 
@@ -61,8 +63,11 @@ public final class Temperatures {
      * @param index the sensor's number in its enclosure; 0 for a controller's or a battery's
      * @param celsius the temperature
      * @param threshold the temperature past which it is too hot
+     * @param limit where the temperature stands against the enclosure's own thresholds, as a SES
+     *     processor flags it; UNREPORTED for the other sensors
      */
-    public record Reading(Sensor sensor, int controller, int tag, int index, double celsius, int threshold) {
+    public record Reading(Sensor sensor, int controller, int tag, int index, double celsius, int threshold,
+            Enclosure.TemperatureSensor.Limit limit) {
         /**
          * Whether the temperature is past its threshold.
          *
@@ -70,6 +75,15 @@ public final class Temperatures {
          */
         public boolean tooHot() {
             return celsius > threshold;
+        }
+
+        /**
+         * Whether the enclosure flags the temperature as past one of its own thresholds.
+         *
+         * @return true for a limit other than WITHIN and UNREPORTED
+         */
+        public boolean flagged() {
+            return limit != Enclosure.TemperatureSensor.Limit.WITHIN && limit != Enclosure.TemperatureSensor.Limit.UNREPORTED;
         }
 
         /**
@@ -177,18 +191,18 @@ public final class Temperatures {
             int tag = controller.tag();
             if (controller.hasTemperature()) {
                 readings.add(new Reading(Sensor.CONTROLLER, tag, tag, 0, controller.temperatureCelsius(),
-                        thresholds.of(Sensor.CONTROLLER)));
+                        thresholds.of(Sensor.CONTROLLER), UNREPORTED));
             }
             if (controller.hasBattery()) {
                 readings.add(new Reading(Sensor.BATTERY, tag, tag, 0, controller.battery().temperatureCelsius(),
-                        thresholds.of(Sensor.BATTERY)));
+                        thresholds.of(Sensor.BATTERY), UNREPORTED));
             }
         }
         for (Device processor : inventory.devicesOf(ObjectKind.ENCLOSURE)) {
             inventory.enclosure(processor.tag()).ifPresent(enclosure -> {
                 for (Enclosure.TemperatureSensor sensor : enclosure.temperatures()) {
                     readings.add(new Reading(Sensor.ENCLOSURE, processor.controllerTag(), processor.tag(),
-                            sensor.index(), sensor.degreesCelsius(), thresholds.of(Sensor.ENCLOSURE)));
+                            sensor.index(), sensor.degreesCelsius(), thresholds.of(Sensor.ENCLOSURE), sensor.limit()));
                 }
             });
         }
