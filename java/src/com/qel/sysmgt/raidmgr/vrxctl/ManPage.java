@@ -34,6 +34,11 @@ final class ManPage {
             page.append(".TP\n.B ").append(escape(command.synopsis())).append('\n')
                     .append(escape(command.summary())).append(".\n.br\nExample: \\fB").append(escape(command.example()))
                     .append("\\fR\n");
+            if (command.details() != null) {
+                page.append(".br\n.nf\n");
+                command.details().lines().forEach(line -> page.append(escape(line)).append('\n'));
+                page.append(".fi\n");
+            }
         }
         page.append(".SH OPTIONS\n");
         for (String line : Help.OPTIONS.strip().lines().skip(1).toList()) {
