@@ -1,6 +1,7 @@
 #include "ses_info.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -49,9 +50,13 @@ EngineStatus AskForPage(EngineTag tag, uint8_t pageCode, uint32_t length) {
     return SendPassThru(tag, kDataIn, length, command);
 }
 
+std::atomic<bool> quiet{false};
+
+bool Quiet() { return quiet.load(std::memory_order_relaxed); }
+
 // Reports a failed check; true when it failed.
 bool Check(bool failed, int code) {
-    if (failed) SesCorruptReport(code);
+    if (failed && !Quiet()) SesCorruptReport(code);
     return failed;
 }
 
@@ -78,6 +83,8 @@ uint32_t TimeOfDateText(std::string_view text) {
     return static_cast<uint32_t>(std::mktime(&broken));
 }
 
+void SetSesQuiet(bool on) { quiet.store(on, std::memory_order_relaxed); }
+
 void SesCorruptReport(int code) {
     std::fprintf(stderr, "vrxenjin ERROR: SES info corrupt at %08x, %d.\n", static_cast<unsigned>(BuildTime()), code);
     std::fflush(stderr);
@@ -89,7 +96,7 @@ EngineStatus SesPage::Fetch(EngineTag tag, uint8_t pageCode, const SesFetchCodes
     held_ = 0;
     reportedSize_ = 0;
     if (const EngineStatus status = AskForPage(tag, pageCode, kSesPageHead); status != 0) return status;
-    platform::SleepMilliseconds(kPageWaitMs);
+    if (!Quiet()) platform::SleepMilliseconds(kPageWaitMs);
     std::array<uint8_t, kSesPageHead> head{};
     eng.Extract(head.data(), kSesPageHead);
     Check(head[0] != pageCode, codes.headPageCode);

@@ -3,7 +3,8 @@
 // bytes the processor returned, with typed access to the fields the enclosure methods use.
 //
 // Every fetch and accessor checks the page against its own head and against the configuration page;
-// a failed check prints one diagnostic line on the standard error stream and the work goes on. No
+// a failed check prints one diagnostic line on the standard error stream (unless quiet) and the work
+// goes on. No
 // read or write ever leaves a page buffer: a byte outside the bytes a page holds reads as 0, so after
 // a failed check an accessor yields what lies at its position inside the page, or 0.
 #pragma once
@@ -25,6 +26,11 @@ uint32_t TimeOfDateText(std::string_view text);
 
 // The line "vrxenjin ERROR: SES info corrupt at %08x, %d." on the standard error stream.
 void SesCorruptReport(int code);
+
+// Quiet: a failed check prints no line and a fetch does not wait for the processor between its two
+// requests; every check still runs and every accessor answers as it would. For a caller that walks
+// pages by the million (the fuzz target); off unless set.
+void SetSesQuiet(bool quiet);
 
 inline constexpr uint8_t kSesDeviceElement = 1, kSesPowerSupplyElement = 2, kSesCoolingElement = 3,
                          kSesTemperatureElement = 4, kSesDoorLockElement = 5, kSesAlarmElement = 6;

@@ -1,14 +1,50 @@
 // The SES page model over arbitrary pages: the four fetches and every accessor the enclosure
-// methods use, for every header and element number a page may name. The model reports corrupt
-// pages on stderr: run it with -close_fd_mask=2 (libFuzzer and the sanitizers keep their output).
-#include <ctime>
+// methods use, for the header and element numbers a page may name. Past the bytes of a page every
+// header or element reads as 0 and takes the same path, so the walk takes the headers the
+// configuration page can hold and the elements up to the first past the enclosure status page,
+// then in each case the first number out of range.
+//
+// The model runs quiet: no diagnostic line for a failed check and no wait between the two requests
+// of a fetch. VRX_FUZZ_ALOUD=1 makes it print and wait as the bridge does, to read what one input
+// trips.
+#include <cstdlib>
 
 #include "scripted_replies.h"
 #include "ses_info.h"
 
-// Each page fetch waits for the processor; the scripted one answers at once, so the fuzzer takes
-// the C library's sleep for itself.
-extern "C" int nanosleep(const timespec*, timespec*) { return 0; }
+namespace {
+
+constexpr size_t kHeaderSize = 4;
+
+void ReadElement(const vrx::SesInfo& info, uint8_t t, uint8_t e) {
+    (void)info.enclosureStatus.StatusCode(t, e);
+    (void)info.enclosureStatus.SlotAddress(t, e);
+    (void)info.enclosureStatus.Temperature(t, e);
+    (void)info.arrayStatus.Element(t, e);
+}
+
+bool PastTheStatusPage(const vrx::SesInfo& info, uint8_t t, uint8_t e) {
+    return info.enclosureStatus.Element(t, e) >= info.enclosureStatus.bytes().size();
+}
+
+void ReadHeader(const vrx::SesInfo& info, uint8_t t) {
+    (void)info.config.ElementType(t);
+    (void)info.enclosureStatus.OverallElement(t);
+    (void)info.arrayStatus.OverallElement(t);
+    const uint8_t possible = info.config.NumPossible(t);
+    for (uint8_t e = 0; e < possible; ++e) {
+        ReadElement(info, t, e);
+        if (PastTheStatusPage(info, t, e)) break;
+    }
+    ReadElement(info, t, possible);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vrx::SetSesQuiet(std::getenv("VRX_FUZZ_ALOUD") == nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vrx::fuzz::AnswerFrom(data, size);
@@ -20,18 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     info.config.RevisionLevel(text, sizeof text);
     (void)info.config.LogicalId();
     (void)info.threshold.Generation();
-    for (unsigned t = 0; t <= info.config.NumTypes(); ++t) {
-        const auto type = static_cast<uint8_t>(t);
-        (void)info.config.ElementType(type);
-        (void)info.enclosureStatus.OverallElement(type);
-        (void)info.arrayStatus.OverallElement(type);
-        for (unsigned e = 0; e <= info.config.NumPossible(type); ++e) {
-            const auto element = static_cast<uint8_t>(e);
-            (void)info.enclosureStatus.StatusCode(type, element);
-            (void)info.enclosureStatus.SlotAddress(type, element);
-            (void)info.enclosureStatus.Temperature(type, element);
-            (void)info.arrayStatus.Element(type, element);
-        }
-    }
+    const unsigned types = info.config.NumTypes();
+    const size_t fitting = info.config.bytes().size() / kHeaderSize;
+    for (unsigned t = 0; t < types && t <= fitting; ++t) ReadHeader(info, static_cast<uint8_t>(t));
+    ReadHeader(info, static_cast<uint8_t>(types));
     return 0;
 }

@@ -333,6 +333,25 @@ TEST_F(SesInfoTest, MissingAndShortPagesYieldZeroes) {
     EXPECT_EQ(CodesOf([&] { empty.enclosureStatus.OverallElement(0); }), (Codes{555}));
 }
 
+// Quiet, the model prints nothing and answers as it does aloud (MissingAndShortPagesYieldZeroes).
+TEST_F(SesInfoTest, QuietChecksPrintNothingAndAnswerAsAloud) {
+    struct Quiet {
+        Quiet() { SetSesQuiet(true); }
+        ~Quiet() { SetSesQuiet(false); }
+    } quiet;
+    const Enclosure enclosure{{{1, 4}, {4, 2}}};
+    Bytes shortStatus(12, 0);
+    PutHead(shortStatus, 0x02, enclosure.generation);
+    Serve(ConfigPage(enclosure));
+    Serve(shortStatus);
+    Serve(StatusPage(5, enclosure));
+    Answer({}, 0x80000001);
+    EXPECT_EQ(Load(), Codes{});
+    EXPECT_EQ(ses.enclosureStatus.bytes().size(), 12u);
+    EXPECT_EQ(CodesOf([&] { EXPECT_EQ(ses.enclosureStatus.Temperature(1, 1), -20); }), Codes{});
+    EXPECT_EQ(CodesOf([&] { EXPECT_EQ(ses.config.NumPossible(200), 0); }), Codes{});
+}
+
 TEST(BuildTimeTest, DateTextsConvertAsLocalTime) {
     const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int month = 0; month < 12; ++month) {
