@@ -249,28 +249,33 @@ std::vector<Case> Cases() {
     ses.skipsWaits = true;
     add(ses);
     for (unsigned tags : {30u, 170u}) {
-        Case c{"nIdPhysicals/" + std::to_string(tags), [tags](const std::string& base) { return WithPhysicals(base, tags); },
+        Case c{"nIdPhysicals/" + std::to_string(tags),
+               [tags](const std::string& base) { return WithPhysicals(base, tags); },
                Native<jboolean>("nIdPhysicals", "(IZZ)Z", &JNIEnv::CallBooleanMethod, jint{kBenchController}, JNI_FALSE,
                                 JNI_FALSE)};
         c.items = tags;
         add(c);
     }
     for (unsigned arrays : {10u, 100u, 170u}) {
-        Case c{"nPollEngine/" + std::to_string(arrays), [arrays](const std::string& base) { return WithArrays(base, arrays); },
+        Case c{"nPollEngine/" + std::to_string(arrays),
+               [arrays](const std::string& base) { return WithArrays(base, arrays); },
                Native<jint>("nPollEngine", "(I)I", &JNIEnv::CallIntMethod, jint{kBenchController})};
         c.items = arrays;
         add(c);
     }
     for (unsigned records : {1000u, 100000u}) {
-        Case c{"nReadLog/" + std::to_string(records), [records](const std::string& base) { return WithEvents(base, records); },
+        Case c{"nReadLog/" + std::to_string(records),
+               [records](const std::string& base) { return WithEvents(base, records); },
                Native<jlong>("nReadLog", "(IJII)J", &JNIEnv::CallLongMethod, jint{kBenchController}, jlong{0}, jint{0},
                              jint{0})};
         c.items = records;
         add(c);
     }
-    Case components{"nGetRAIDComponents/170", [](const std::string& base) { return WithArrayOf(base, 170); },
+    constexpr unsigned kMostMembers = 64;  // of an array, in the simulator as in the engine
+    Case components{"nGetRAIDComponents/" + std::to_string(kMostMembers),
+                    [](const std::string& base) { return WithArrayOf(base, kMostMembers); },
                     Native<jobject>("nGetRAIDComponents", "(I)[J", &JNIEnv::CallObjectMethod, jint{kFirstBenchTag})};
-    components.items = 170;
+    components.items = kMostMembers;
     components.returnsArray = true;
     add(components);
 

@@ -92,9 +92,7 @@ void leaveParent(Device& member) {
     if (member.kind != DeviceKind::Array) member.numStripes = member.stripeSize = 0;
 }
 
-void removeDevice(Model& model, uint32_t tag) {
-    model.devices.remove(tag);
-}
+void removeDevice(Model& model, uint32_t tag) { model.devices.remove(tag); }
 
 Geometry defaultGeometry(uint32_t lastBlock, uint8_t heads, uint16_t rotationRate) {
     constexpr uint32_t kSectorsPerTrack = 63;

@@ -254,7 +254,8 @@ std::vector<uint32_t> readMembers(const Node& members, Model& model, const Devic
     const RaidLevel& level = *raidLevel(array.raidType);
     if (tags.size() < level.minimum || tags.size() > level.maximum) {
         const std::string count = level.minimum == level.maximum ? "exactly " + std::to_string(level.minimum)
-                                                                 : "at least " + std::to_string(level.minimum);
+                                  : tags.size() < level.minimum  ? "at least " + std::to_string(level.minimum)
+                                                                 : "at most " + std::to_string(level.maximum);
         members.fail((array.raidType == kRaidTypeHotSpare ? std::string("a hot spare (RAID type 254)")
                                                           : "RAID " + std::to_string(array.raidType)) +
                      " needs " + count + " member" + (level.minimum == 1 ? "" : "s") + ", got " +

@@ -89,9 +89,9 @@ private:
     Answer answerWithRule(const FaultRule& rule, const Request& request);
     bool takeRule(const Request& request, FaultRule& rule);
 
-    ScenarioText scenario_;           // what startModel_ was read from
-    Model startModel_;                // the scenario's model, before any call
-    std::string scenarioError_;       // nonempty: no scenario could be loaded, connects are refused
+    ScenarioText scenario_;                // what startModel_ was read from
+    Model startModel_;                     // the scenario's model, before any call
+    std::string scenarioError_;            // nonempty: no scenario could be loaded, connects are refused
     std::optional<StateJournal> journal_;  // VRXSIM_STATE
     Model model_;
     Clock clock_;

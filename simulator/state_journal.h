@@ -40,7 +40,7 @@ public:
 private:
     bool catchUp(Simulator& sim, std::optional<SavedState>& saved);
     bool replaySaved(Simulator& sim, const SavedState& saved);
-    bool taken(const StateLock& lock) const;        // false, and the reason on stderr, when not held
+    bool taken(const StateLock& lock) const;         // false, and the reason on stderr, when not held
     bool failure(const std::string& problem) const;  // the problem on stderr; false
 
     StateFile file_;

@@ -51,7 +51,6 @@ public:
     }
 
 private:
-
     std::vector<Object> objects_;
     std::unordered_map<uint32_t, size_t> positions_;
 };

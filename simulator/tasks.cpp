@@ -52,7 +52,6 @@ void progressTasks(Model& model, uint64_t nowMs) {
     }
 }
 
-
 int taskPercent(const Device& array, uint64_t nowMs) {
     if (!array.task) return -1;
     if (array.task->done || array.task->durationMs == 0) return 100;

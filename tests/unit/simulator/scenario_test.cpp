@@ -47,6 +47,13 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
         disks += (tag == 17 ? "" : ", ") + std::string(R"({ "tag": )") + std::to_string(tag) +
                  R"(, "controller": 16, "id": )" + std::to_string(tag - 16) +
                  R"(, "blockSize": 512, "lastBlock": 99 })";
+    std::string sixtyFiveDisks = R"(, "disks": [ )", sixtyFiveTags;
+    for (int tag = 100; tag < 165; ++tag) {
+        sixtyFiveDisks += (tag == 100 ? "" : ", ") + std::string(R"({ "tag": )") + std::to_string(tag) +
+                          R"(, "controller": 16, "id": )" + std::to_string(tag - 100) +
+                          R"(, "blockSize": 512, "lastBlock": 99 })";
+        sixtyFiveTags += (tag == 100 ? "" : ", ") + std::to_string(tag);
+    }
     const auto array = [](int tag, int raidType, const std::string& members) {
         return R"({ "tag": )" + std::to_string(tag) + R"(, "controller": 16, "raidType": )" + std::to_string(raidType) +
                R"(, "stripeSize": 16, "members": [ )" + members + " ] }";
@@ -107,6 +114,8 @@ TEST_F(SimScenarioTest, BadScenariosAreRefusedWithPlaceAndProblem) {
              disk +
              R"(} ], "arrays": [ { "tag": 40, "controller": 16, "raidType": 5, "stripeSize": 128, "members": [ 17 ] } ])"),
          "scenario text: at /arrays/0/members: RAID 5 needs at least 3 members, got 1"},
+        {"too many members", scenario(sixtyFiveDisks + R"(], "arrays": [ )" + array(40, 0, sixtyFiveTags) + "] "),
+         "scenario text: at /arrays/0/members: RAID 0 needs at most 64 members, got 65"},
         {"RAID 10 as a type", scenario(R"(, "arrays": [ { "tag": 40, "controller": 16, "raidType": 10 } ])"),
          "scenario text: at /arrays/0/raidType: unsupported RAID type 10 (0, 1, 5, or 254 for a hot spare; a RAID 10 "
          "or 50 is a RAID 0 whose members are arrays of RAID 1 or 5)"},
