@@ -29,9 +29,7 @@ bool ReadTaskStatus(EngineTag tag, TaskStatus& status) {
     if (eng.Send(MSG_GET_INFO, tag) != 0) return false;
     if (eng.ReplyInPlace().U16(device::kAttributes) & device::kHasRaidParent) return false;
     if (eng.Send(MSG_GET_TASK_STATUS, tag) != 0) return false;
-    eng.Extract32(status.firstCounter);
-    eng.Extract32(status.secondCounter);
-    eng.Extract(status.statusBytes.data(), static_cast<uint32_t>(status.statusBytes.size()));
+    eng.Extract(status.bytes.data(), TaskStatus::kSize);
     return true;
 }
 

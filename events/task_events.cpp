@@ -11,8 +11,8 @@ PollEvent MakePollEvent(EngineTag tag, const TaskStatus& status) {
     PollEvent event;
     event.isTask = IsTaskStatus(status.mainStatus());
     if (event.isTask) {
-        event.elements = {Widened(tag), status.mainStatus(), Widened(status.firstCounter),
-                          Widened(status.secondCounter)};
+        event.elements = {Widened(tag), status.mainStatus(), Widened(status.firstCounter()),
+                          Widened(status.secondCounter())};
         event.length = kTaskEventLength;
     } else {
         event.elements = {Widened(tag), status.mainStatus(), status.subStatus(), 0};

@@ -7,19 +7,22 @@
 #include <cstdint>
 #include <span>
 
+#include "byte_view.h"
 #include "engine_contract.h"
 
 namespace vrx {
 
-// The 12-byte reply: two task counters, then the four status bytes in the order of the device
-// information record (display status, status flags, main status, sub status).
+// The 12-byte reply as the record it is: two task counters (u32), then the four status bytes in the
+// order of the device information record (display status, status flags, main status, sub status).
+// A pass starts with the counters at 0 and 1; a short reply replaces only the bytes it holds.
 struct TaskStatus {
-    uint32_t firstCounter = 0;
-    uint32_t secondCounter = 1;
-    std::array<uint8_t, 4> statusBytes{};
+    static constexpr size_t kSize = 12;
+    std::array<uint8_t, kSize> bytes{0, 0, 0, 0, 1};
 
-    uint8_t mainStatus() const { return statusBytes[2]; }
-    uint8_t subStatus() const { return statusBytes[3]; }
+    uint32_t firstCounter() const { return ByteView(bytes).U32(0); }
+    uint32_t secondCounter() const { return ByteView(bytes).U32(4); }
+    uint8_t mainStatus() const { return bytes[10]; }
+    uint8_t subStatus() const { return bytes[11]; }
 };
 
 // Main statuses 2, 3, 10 and 11 mark a running task (build, rebuild, verify); all others a state.
