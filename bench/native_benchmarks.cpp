@@ -1,13 +1,14 @@
-// Each native method through Java on the simulator ("<method>/bridge") against its floor
-// ("<method>/floor"): the same engine calls straight into VRX_Engine and the same JNI calls, both
-// recorded from one bridge call, with no work between them. bench/ratios.py turns the repetitions
-// into bridge/floor ratios.
+// Each native method through Java on the simulator against its floor: the same engine calls
+// straight into VRX_Engine and the same JNI calls, both recorded from one bridge call, with no work
+// between them. One benchmark per method alternates a bridge call and a floor call, so that what
+// else the machine does falls on both alike; bench/ratios.py divides their times.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -61,6 +62,7 @@ struct Case {
 // A case made ready: its arguments, and its floor recorded from one bridge call.
 struct Prepared {
     const Case* spec = nullptr;
+    int script = -1;  // what Bench.floor replays
     jobject first = nullptr, second = nullptr;
     JniScript jni;
     EngineScript engine;
@@ -156,10 +158,10 @@ Prepared& Prepare(const Case& c) {
     session.Clear();
     if (c.returnsArray) p->jni.ReturnStep(p->jni.LastKeptArray());
 
-    const int script = static_cast<int>(prepared.size());
+    p->script = static_cast<int>(prepared.size());
     prepared.push_back(std::move(p));
     Prepared& ready = *prepared.back();
-    const auto floor = [&] { return session.Floor(script, ready.first, ready.second); };
+    const auto floor = [&] { return session.Floor(ready.script, ready.first, ready.second); };
     const JniScript floorJni = JniScript::Record(session.vm(), session.proc(), ready.first, ready.second,
                                                  session.sim().callCount, [&] { result = floor(); });
     const EngineScript floorEngine = EngineScript::FromLog(session.sim());
@@ -172,40 +174,47 @@ Prepared& Prepare(const Case& c) {
     return ready;
 }
 
-void Measure(benchmark::State& state, const Case& c, const std::function<jobject()>& call) {
+using Clock = std::chrono::steady_clock;
+
+// Pairs of calls, each side first in every other pair, and the first pair after each clearing of
+// the callbacks and the call log begun by the two sides in turn (the call after a clearing meets the
+// allocator in another state than the one after it). Each side's time per call is a counter of the
+// repetition.
+void PairedBenchmark(benchmark::State& state, const Case* c) {
+    Prepared& p = Prepare(*c);
     Session& session = Session::Get();
-    skipWaits = c.skipsWaits;
-    unsigned sinceClear = 0;
+    const std::function<jobject()> bridge = [&] { return c->call(session, p.first, p.second); };
+    const std::function<jobject()> floor = [&] { return session.Floor(p.script, p.first, p.second); };
+    p.engine.ClearDiverged();
+    skipWaits = c->skipsWaits;
+    Clock::duration bridgeTime{}, floorTime{};
+    bool clearedBeforeBridge = true;
+    unsigned pairsSinceClear = 0;
     for (auto _ : state) {
-        CallOnce(session, c, call);
+        const bool bridgeFirst = (pairsSinceClear % 2 == 0) == clearedBeforeBridge;
+        const Clock::time_point start = Clock::now();
+        CallOnce(session, *c, bridgeFirst ? bridge : floor);
+        const Clock::time_point between = Clock::now();
+        CallOnce(session, *c, bridgeFirst ? floor : bridge);
+        const Clock::time_point end = Clock::now();
+        (bridgeFirst ? bridgeTime : floorTime) += between - start;
+        (bridgeFirst ? floorTime : bridgeTime) += end - between;
         // Callbacks and the simulator's call log grow with every call.
-        if (++sinceClear * c.items >= 256) {
+        if (++pairsSinceClear * 2 * c->items >= 256) {
             session.Clear();
-            sinceClear = 0;
+            pairsSinceClear = 0;
+            clearedBeforeBridge = !clearedBeforeBridge;
         }
     }
     skipWaits = false;
     session.Clear();
-    state.counters["items"] = c.items;
-    state.counters["per_item"] =
-        benchmark::Counter(c.items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BridgeBenchmark(benchmark::State& state, const Case* c) {
-    Prepared& p = Prepare(*c);
-    Session& session = Session::Get();
-    Measure(state, *c, [&] { return c->call(session, p.first, p.second); });
-}
-
-void FloorBenchmark(benchmark::State& state, const Case* c) {
-    Prepared& p = Prepare(*c);
-    Session& session = Session::Get();
-    int script = -1;
-    for (size_t i = 0; i < prepared.size(); ++i) {
-        if (prepared[i].get() == &p) script = static_cast<int>(i);
-    }
-    p.engine.ClearDiverged();
-    Measure(state, *c, [&] { return session.Floor(script, p.first, p.second); });
+    const auto perCall = [](Clock::duration total) {
+        return benchmark::Counter(std::chrono::duration<double, std::nano>(total).count(),
+                                  benchmark::Counter::kAvgIterations);
+    };
+    state.counters["bridge_ns"] = perCall(bridgeTime);
+    state.counters["floor_ns"] = perCall(floorTime);
+    state.counters["items"] = c->items;
     if (p.engine.diverged()) state.SkipWithError("the engine answered the floor otherwise than the bridge");
 }
 
@@ -311,10 +320,7 @@ std::vector<Case> Cases() {
 int main(int argc, char** argv) {
     using namespace vrxbench;
     static const std::vector<Case> cases = Cases();
-    for (const Case& c : cases) {
-        benchmark::RegisterBenchmark((c.name + "/bridge").c_str(), BridgeBenchmark, &c);
-        benchmark::RegisterBenchmark((c.name + "/floor").c_str(), FloorBenchmark, &c);
-    }
+    for (const Case& c : cases) benchmark::RegisterBenchmark(c.name.c_str(), PairedBenchmark, &c);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

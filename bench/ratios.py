@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Bridge/floor ratios from vrx_native_bench's JSON output (--benchmark_out=FILE).
 
-For each method, repetition i of "<method>/bridge" is divided by repetition i of "<method>/floor"
-(real time per call); the table gives the minimum, median and maximum over the repetitions, and
-per-item times (bridge, floor, and the bridge's own share: bridge minus floor) for the methods
-measured at several sizes. Exits 1 when a median ratio is above the goal."""
+Each repetition of a method alternated bridge and floor calls and counted the time per call of
+each side (bridge_ns, floor_ns); its ratio is bridge_ns / floor_ns. The table gives the minimum,
+median and maximum ratio over the repetitions, and per-item times (bridge, floor, and the bridge's
+own share: bridge minus floor) for the methods measured at several sizes. Exits 1 when a median
+ratio is above the goal."""
 import json
 import statistics
 import sys
@@ -29,29 +30,23 @@ def main(path):
         report = json.load(f)
     runs = runs_by_name(report)
     # In the order the benchmarks were registered, whatever order the interleaved runs took.
-    names = sorted(runs, key=lambda name: runs[name][0].get("family_index", 0))
-    methods = [name[: -len("/bridge")] for name in names if name.endswith("/bridge")]
+    methods = sorted(runs, key=lambda name: runs[name][0].get("family_index", 0))
     print(f"{'method':28} {'min':>6} {'median':>7} {'max':>6} {'bridge/call':>14}   "
           f"{'bridge/item':>12} {'floor/item':>11} {'own/item':>9}")
     over = []
     for method in methods:
-        bridge = [r["real_time"] for r in runs[method + "/bridge"]]
-        floor = [r["real_time"] for r in runs.get(method + "/floor", [])]
-        pairs = list(zip(bridge, floor))
-        if not pairs:
-            continue
-        ratios = [b / f for b, f in pairs]
+        bridge = [r["bridge_ns"] for r in runs[method]]
+        floor = [r["floor_ns"] for r in runs[method]]
+        ratios = [b / f for b, f in zip(bridge, floor)]
         median = statistics.median(ratios)
-        items = runs[method + "/bridge"][0].get("items", 1)
-        unit = runs[method + "/bridge"][0]["time_unit"]
+        items = runs[method][0].get("items", 1)
         b, f = statistics.median(bridge), statistics.median(floor)
-        per_item = f"{b / items:12.1f} {f / items:11.1f} {(b - f) / items:9.1f} {unit}" if items > 1 else ""
-        call = f"{b / 1000:.1f} us" if unit == "ns" else f"{b:.1f} {unit}"
-        print(f"{method:28} {min(ratios):6.2f} {median:7.2f} {max(ratios):6.2f} {call:>14}   {per_item}")
+        per_item = f"{b / items:12.1f} {f / items:11.1f} {(b - f) / items:9.1f} ns" if items > 1 else ""
+        print(f"{method:28} {min(ratios):6.2f} {median:7.2f} {max(ratios):6.2f} {b / 1000:11.1f} us   {per_item}")
         if median > GOAL:
             over.append(method)
     context = report.get("context", {})
-    print(f"\n{len(bridge)} repetitions; {context.get('num_cpus', '?')} CPUs; "
+    print(f"\n{len(ratios)} repetitions; {context.get('num_cpus', '?')} CPUs; "
           f"load average {', '.join(f'{x:.2f}' for x in context.get('load_avg', []))} at the start")
     if over:
         print("median ratio above %.1f: %s" % (GOAL, ", ".join(over)))
