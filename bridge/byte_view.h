@@ -3,10 +3,13 @@
 // bytes is dropped, so a short or hostile reply can never make the bridge read or write past them.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace vrx {
 
@@ -22,9 +25,9 @@ public:
     constexpr uint8_t U8(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
 
     // Little-endian, as the engine's records carry numbers.
-    constexpr uint16_t U16(size_t offset) const { return static_cast<uint16_t>(Little(offset, 2)); }
-    constexpr uint32_t U32(size_t offset) const { return static_cast<uint32_t>(Little(offset, 4)); }
-    constexpr uint64_t U64(size_t offset) const { return Little(offset, 8); }
+    constexpr uint16_t U16(size_t offset) const { return LittleOf<uint16_t>(offset); }
+    constexpr uint32_t U32(size_t offset) const { return LittleOf<uint32_t>(offset); }
+    constexpr uint64_t U64(size_t offset) const { return LittleOf<uint64_t>(offset); }
 
     // Big-endian, as SCSI, SES and SAF-TE data carry numbers.
     constexpr uint16_t Be16(size_t offset) const { return static_cast<uint16_t>(Big(offset, 2)); }
@@ -42,6 +45,19 @@ public:
     }
 
 private:
+    // A number wholly inside the view is copied in one piece on a little-endian host (the lists and
+    // records the bridge walks hold hundreds); the rest is put together byte by byte.
+    template <typename T>
+    constexpr T LittleOf(size_t offset) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!std::is_constant_evaluated() && offset <= bytes_.size() && sizeof(T) <= bytes_.size() - offset) {
+                T value;
+                std::memcpy(&value, bytes_.data() + offset, sizeof value);
+                return value;
+            }
+        }
+        return static_cast<T>(Little(offset, sizeof(T)));
+    }
     constexpr uint64_t Little(size_t offset, size_t width) const {
         uint64_t value = 0;
         for (size_t i = width; i-- > 0;) value = value << 8 | U8(offset + i);
