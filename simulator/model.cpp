@@ -50,6 +50,9 @@ int toleratedFailures(const Device& array) {
     return level->toleratedFailures < 0 ? static_cast<int>(array.members.size()) - 1 : level->toleratedFailures;
 }
 
+// Whether a format or a task of the device has not ended.
+bool runsInBackground(const Device& device) { return (device.format && !device.format->done) || runsTask(device); }
+
 std::string describe(const Device& device, const char* what) {
     return (device.identity.name.empty() ? std::string("device") : device.identity.name) + " " + what;
 }
@@ -213,8 +216,6 @@ void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t no
     else
         refreshArrayState(model, *parent, nowMs);
 }
-
-bool runsInBackground(const Device& device) { return (device.format && !device.format->done) || runsTask(device); }
 
 std::vector<Device*> dueDevices(Model& model, uint64_t nowMs, DueTest due) {
     std::vector<Device*> devices;

@@ -296,8 +296,6 @@ void refreshArrayState(Model& model, Device& array, uint64_t nowMs);
 // Sets a device's state, logs it, and refreshes its RAID parent (array or hot spare object).
 void setDeviceState(Model& model, Device& device, DeviceState state, uint64_t nowMs);
 
-// Whether a format or a task of the device has not ended.
-bool runsInBackground(const Device& device);
 // The devices of Model::running that `due` picks at `nowMs`, in model order (the order their events
 // are logged in); a device whose format or task has ended leaves Model::running.
 using DueTest = bool (*)(const Device& device, uint64_t nowMs);

@@ -21,10 +21,6 @@ public:
     iterator end() { return objects_.end(); }
     const_iterator begin() const { return objects_.begin(); }
     const_iterator end() const { return objects_.end(); }
-    size_t size() const { return objects_.size(); }
-    bool empty() const { return objects_.empty(); }
-    Object& operator[](size_t i) { return objects_[i]; }
-    const Object& operator[](size_t i) const { return objects_[i]; }
     Object& back() { return objects_.back(); }
     const Object* data() const { return objects_.data(); }
 
