@@ -97,13 +97,14 @@ else()
   configure_file(${VRX_RELEASE_DIR}/vrxctl.in ${CMAKE_BINARY_DIR}/install/vrxctl @ONLY)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/install/vrxctl DESTINATION ${VRX_INSTALL_LAUNCHER_DIR})
   # vrxctl's manual page and bash completion script, which vrxctl makes from its command table.
-  set(_vrx_texts ${CMAKE_BINARY_DIR}/install/vrxctl.1 ${CMAKE_BINARY_DIR}/install/vrxctl.bash-completion)
+  find_program(VRX_GZIP gzip REQUIRED)
+  set(_vrx_texts ${CMAKE_BINARY_DIR}/install/vrxctl.1.gz ${CMAKE_BINARY_DIR}/install/vrxctl.bash-completion)
   add_custom_command(OUTPUT ${_vrx_texts}
-    COMMAND ${CMAKE_COMMAND} -DJAVA=${Java_JAVA_EXECUTABLE} "-DCLASS_PATH=${VRX_VRXCTL_JAR}:${VRX_HOST_JAR}"
+    COMMAND ${CMAKE_COMMAND} -DJAVA=${Java_JAVA_EXECUTABLE} -DGZIP=${VRX_GZIP} "-DCLASS_PATH=${VRX_VRXCTL_JAR}:${VRX_HOST_JAR}"
       -DVERSION=${PROJECT_VERSION} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/install -P ${PROJECT_SOURCE_DIR}/cmake/vrxctl-texts.cmake
     DEPENDS vrxctl_jar vrxhost ${VRX_VRXCTL_JAR} ${PROJECT_SOURCE_DIR}/cmake/vrxctl-texts.cmake)
   add_custom_target(vrxctl_texts ALL DEPENDS ${_vrx_texts})
-  install(FILES ${CMAKE_BINARY_DIR}/install/vrxctl.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/install/vrxctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_BINARY_DIR}/install/vrxctl.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vrxctl)
   # The simulator's registry names the directory the simulator is installed in: written at install

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #ifdef _WIN32
+#ifndef NOMINMAX  // MinGW's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>

@@ -160,7 +160,7 @@ deb_contents() {
     printf '%s\n' usr/bin/vrxctl usr/lib/libvrxbridge.so "usr/lib/libvrxbridge.so.${version%%.*}" \
       "usr/lib/libvrxbridge.so.$version" usr/lib/vrxbridge/simulator/vrxeng32.dll \
       usr/lib/vrxbridge/capture/vrxeng32.dll usr/share/java/vrxhost.jar usr/share/vrxbridge/vrxctl.jar usr/share/vrxbridge/vrxsim.reg \
-      usr/share/man/man1/vrxctl.1 usr/share/bash-completion/completions/vrxctl \
+      usr/share/man/man1/vrxctl.1.gz usr/share/bash-completion/completions/vrxctl \
       usr/share/vrxbridge/prometheus/vrxbridge.rules.yml usr/lib/systemd/system/vrxctl-exporter.service \
       "$doc/simulator/README.md" "$doc/capture/README.md"
     shared_files | sed -e "s|^scenarios/|usr/share/vrxbridge/scenarios/|" -e "t" -e "s|^|$doc/|"
@@ -206,7 +206,7 @@ deb_vrxctl_version() {
 
 # The manual page reads without a warning, and the completion script is bash that defines it.
 deb_vrxctl_texts() {
-  man --warnings -l "$root/usr/share/man/man1/vrxctl.1" 2>"$work/err" >"$work/out" && [ ! -s "$work/err" ] &&
+  man --warnings -l "$root/usr/share/man/man1/vrxctl.1.gz" 2>"$work/err" >"$work/out" && [ ! -s "$work/err" ] &&
     grep -q '^ *check-mirror SOURCE_DISK_TAG TARGET_DISK_TAG' "$work/out" || { cat "$work/err"; return 1; }
   bash -c 'source "$1" && complete -p vrxctl' _ "$root/usr/share/bash-completion/completions/vrxctl" >/dev/null
 }

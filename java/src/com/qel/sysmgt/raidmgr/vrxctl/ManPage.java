@@ -1,5 +1,9 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.vrxctl.monitor.Level;
+import java.util.Arrays;
+import java.util.stream.Collectors;
+
 /**
  * The manual page of vrxctl in troff (man(7) macros), made from the command table and the texts
  * of the help, so that it says what `vrxctl --help` says: the packages install it as vrxctl(1).
@@ -11,6 +15,10 @@ final class ManPage {
             VRXSIM_SCENARIO|the scenario the simulated engine starts from (its built-in default otherwise)
             VRXSIM_STATE|a file that carries the simulated engine's state from one run to the next
             """;
+
+    /** A check's exit statuses, "0 OK, 1 WARNING, ...". */
+    private static final String PLUGIN_EXIT_CODES = Arrays.stream(Level.values())
+            .map(level -> level.exitStatus() + " " + level.name()).collect(Collectors.joining(", "));
 
     private ManPage() {
     }
@@ -49,6 +57,12 @@ final class ManPage {
         for (String line : CommandFailure.EXIT_CODES.strip().lines().skip(1).toList()) {
             String[] parts = line.strip().split("\\s+", 2);
             page.append(".TP\n.B ").append(parts[0]).append('\n').append(escape(parts[1])).append('\n');
+        }
+        for (CommandTable.Command command : commands.all()) {
+            if (command.pluginCheck()) {
+                page.append(".PP\n").append(escape(command.name())).append(" answers as a monitoring plugin does instead: "
+                        + PLUGIN_EXIT_CODES + " (UNKNOWN also for a usage error or an engine out of reach).\n");
+            }
         }
         page.append(".SH ENVIRONMENT\n");
         for (String line : ENVIRONMENT.lines().toList()) {
