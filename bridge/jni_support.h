@@ -187,6 +187,13 @@ bool WriteElements(JNIEnv* env, PrimitiveArray<T> array, jsize first, std::span<
     return !ExceptionPending(env);
 }
 
+// `value` into element `index` of `array`, a region copy of one element; false, with the exception
+// pending, when it cannot be copied.
+template <typename T>
+bool WriteElement(JNIEnv* env, PrimitiveArray<T> array, jsize index, T value) {
+    return WriteElements<T>(env, array, index, std::span<const T>(&value, 1));
+}
+
 // A new array of `length` zero elements; null (OutOfMemoryError pending) when it cannot be made.
 template <typename T>
 ScopedLocalRef<PrimitiveArray<T>> NewPrimitiveArray(JNIEnv* env, jsize length) {
@@ -214,41 +221,6 @@ NewArray<T> NewArrayOf(JNIEnv* env, std::span<const T> values) {
     }
     return made;
 }
-
-// Fills an array front to back through a small buffer, one region copy per kChunk elements, for
-// arrays too long to gather on the stack. After a failed copy (its exception pending) it makes no
-// further JNI call.
-template <typename T>
-class ArrayFiller {
-public:
-    ArrayFiller(JNIEnv* env, PrimitiveArray<T> array) : env_(env), array_(array) {}
-
-    void Add(T value) {
-        chunk_[held_++] = value;
-        if (held_ == chunk_.size()) Flush();
-    }
-    // Copies what is left; false when a copy failed.
-    bool Finish() {
-        Flush();
-        return ok_;
-    }
-
-private:
-    static constexpr size_t kChunk = 64;
-
-    void Flush() {
-        if (ok_) ok_ = WriteElements<T>(env_, array_, written_, std::span<const T>(chunk_.data(), held_));
-        written_ += static_cast<jsize>(held_);
-        held_ = 0;
-    }
-
-    JNIEnv* env_;
-    PrimitiveArray<T> array_;
-    std::array<T, kChunk> chunk_{};
-    size_t held_ = 0;
-    jsize written_ = 0;
-    bool ok_ = true;
-};
 
 // ---- classes and callbacks of the calling object
 

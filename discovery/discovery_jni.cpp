@@ -14,16 +14,18 @@ using namespace vrx;
 
 namespace {
 
-// The list's tags into `array`; false (exception pending) when they cannot be copied.
-bool CopyTags(JNIEnv* env, const TagList& tags, jintArray array) {
-    ArrayFiller<jint> filler(env, array);
-    for (uint16_t i = 0; i < tags.count(); ++i) filler.Add(static_cast<jint>(tags.At(i)->tag));
-    return filler.Finish();
+// The list's tags into `array`, one element at a time from the entry under the cursor (entry 0
+// after the load), the cursor moving on after each; false (exception pending) when a copy fails.
+bool CopyTags(JNIEnv* env, TagList& tags, jintArray array) {
+    for (jsize i = 0; i < tags.count(); ++i, tags.Next()) {
+        if (!WriteElement(env, array, i, static_cast<jint>(tags.currentTag()))) return false;
+    }
+    return true;
 }
 
 // The tags of the last list reply, in reply order, as a new int array in the caller's `list`.
 bool PutTagsIntoList(JNIEnv* env, jobject self) {
-    const TagList& tags = eng.tags();
+    TagList& tags = eng.tags();
     const uint16_t count = tags.count();
     if (count == 0) {
         Trace(env, self, "JNI.putTagsIntoList(): No tags found by vrxenjin.");

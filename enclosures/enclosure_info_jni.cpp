@@ -35,24 +35,14 @@ ScopedLocalRef<PrimitiveArray<T>> MakeArray(JNIEnv* env, jsize n) {
     return array;
 }
 
-// `values` into `array` from its first element; false (the exception described and cleared) when
-// they cannot be copied.
+// Every array is filled one element at a time. `value` into element `index`; false (the exception
+// described and cleared) when it cannot be copied.
 template <typename T>
-bool FillArray(JNIEnv* env, PrimitiveArray<T> array, std::span<const T> values) {
-    if (WriteElements(env, array, 0, values)) return true;
+bool SetElement(JNIEnv* env, PrimitiveArray<T> array, jsize index, T value) {
+    if (WriteElement(env, array, index, value)) return true;
     DescribeAndClearException(env);
     return false;
 }
-
-// The first `n` bytes of a record field as Java bytes.
-template <size_t N>
-std::span<const jbyte> FirstBytes(const std::array<uint8_t, N>& bytes, size_t n) {
-    return {reinterpret_cast<const jbyte*>(bytes.data()), n};
-}
-
-// Values for the arrays of at most 255 elements an enclosure's parts fill.
-template <typename T>
-using ItemValues = std::array<T, safte::kMaxItems>;
 
 // ---- SAF-TE branch
 
@@ -74,7 +64,9 @@ bool SetCountedBytes(JNIEnv* env, jobject self, FieldSetter& fields, const char*
                      uint8_t count, const std::array<uint8_t, N>& values, const char* failure) {
     fields.Int(countField, count);
     const auto array = MakeArray<jbyte>(env, count);
-    if (!array || !FillArray(env, array.get(), FirstBytes(values, count))) {
+    bool filled = static_cast<bool>(array);
+    for (jsize i = 0; filled && i < count; ++i) filled = SetElement(env, array.get(), i, static_cast<jbyte>(values[i]));
+    if (!filled) {
         Trace(env, self, failure);
         return false;
     }
@@ -88,16 +80,14 @@ bool SetSafteSlots(JNIEnv* env, jobject self, FieldSetter& fields, const SafteSt
     const auto ids = MakeArray<jbyte>(env, slots);
     const auto states = MakeArray<jint>(env, slots);
     const auto inserts = MakeArray<jshort>(env, slots);
-    ItemValues<jint> stateValues{};
-    ItemValues<jshort> insertValues{};
-    for (size_t i = 0; i < slots; ++i) {
-        stateValues[i] = static_cast<jint>(status.SlotState(i));
-        insertValues[i] = static_cast<jshort>(status.insertCounts[i]);
+    bool filled = ids && states && inserts;
+    // Slot by slot: its state, its insert count, its SCSI ID.
+    for (jsize i = 0; filled && i < slots; ++i) {
+        filled = SetElement(env, states.get(), i, static_cast<jint>(status.SlotState(static_cast<size_t>(i)))) &&
+                 SetElement(env, inserts.get(), i, static_cast<jshort>(status.insertCounts[i])) &&
+                 SetElement(env, ids.get(), i, static_cast<jbyte>(status.slotIds[i]));
     }
-    if (!ids || !states || !inserts ||
-        !FillArray(env, states.get(), std::span<const jint>(stateValues.data(), slots)) ||
-        !FillArray(env, inserts.get(), std::span<const jshort>(insertValues.data(), slots)) ||
-        !FillArray(env, ids.get(), FirstBytes(status.slotIds, slots))) {
+    if (!filled) {
         Trace(env, self, kSlotArraysFailed);
         return false;
     }
@@ -251,26 +241,14 @@ struct SesGroupArrays {
     }
 };
 
-// What the arrays of one element group receive, element by element.
-struct SesGroupValues {
-    ItemValues<jint> statusInts{};
-    std::array<ItemValues<jbyte>, kMostByteArrays> bytes{};
-
-    void Read(const SesHeader& h, const SesGroupFields& group) {
-        for (uint8_t e = 0; e < h.n; ++e) {
-            if (group.statusInts != nullptr) statusInts[e] = h.Status(e);
-            for (size_t i = 0; i < group.byteArrays; ++i) bytes[i][e] = ValueOf(h, group.bytes[i].value, e);
+// Element by element, each array of the group in the group's order.
+bool FillGroup(JNIEnv* env, const SesHeader& h, const SesGroupFields& group, const SesGroupArrays& arrays) {
+    for (uint8_t e = 0; e < h.n; ++e) {
+        if (group.statusInts != nullptr && !SetElement(env, arrays.statusInts, e, static_cast<jint>(h.Status(e))))
+            return false;
+        for (size_t i = 0; i < group.byteArrays; ++i) {
+            if (!SetElement(env, arrays.bytes[i], e, ValueOf(h, group.bytes[i].value, e))) return false;
         }
-    }
-};
-
-bool FillGroup(JNIEnv* env, const SesGroupFields& group, const SesGroupArrays& arrays, const SesGroupValues& values,
-               size_t n) {
-    if (group.statusInts != nullptr &&
-        !FillArray(env, arrays.statusInts, std::span<const jint>(values.statusInts.data(), n)))
-        return false;
-    for (size_t i = 0; i < group.byteArrays; ++i) {
-        if (!FillArray(env, arrays.bytes[i], std::span<const jbyte>(values.bytes[i].data(), n))) return false;
     }
     return true;
 }
@@ -285,9 +263,7 @@ void SetSesGroup(JNIEnv* env, jobject self, FieldSetter& fields, const SesHeader
         return;
     }
     if (!group.countFirst) fields.Int(group.count, h.n);
-    SesGroupValues values;
-    values.Read(h, group);
-    if (!FillGroup(env, group, arrays, values, h.n)) {
+    if (!FillGroup(env, h, group, arrays)) {
         Trace(env, self, group.failure);
         return;
     }
@@ -322,17 +298,17 @@ void SetSesElements(JNIEnv* env, jobject self, FieldSetter& fields, const SesInf
 // The slot addresses of every device element, header by header; false (the exception described
 // and cleared) when they cannot be copied.
 bool FillDeviceList(JNIEnv* env, jintArray list, const SesInfo& ses) {
-    ArrayFiller<jint> filler(env, list);
     const uint8_t types = ses.config.NumTypes();
+    jsize i = 0;
     for (unsigned t = 0; t < types; ++t) {
         const auto header = static_cast<uint8_t>(t);
         if (ses.config.ElementType(header) != kSesDeviceElement) continue;
         const uint8_t n = ses.config.NumPossible(header);
-        for (uint8_t e = 0; e < n; ++e) filler.Add(ses.enclosureStatus.SlotAddress(header, e));
+        for (uint8_t e = 0; e < n; ++e) {
+            if (!SetElement(env, list, i++, static_cast<jint>(ses.enclosureStatus.SlotAddress(header, e)))) return false;
+        }
     }
-    if (filler.Finish()) return true;
-    DescribeAndClearException(env);
-    return false;
+    return true;
 }
 
 // The slot addresses of every device element, header by header, into the caller's list field.
