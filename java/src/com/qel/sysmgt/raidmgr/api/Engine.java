@@ -39,8 +39,14 @@ final class Engine {
                 throw new IllegalStateException("the session is closed");
             }
             bridge.startCall();
-            T result = call.run(bridge);
-            bridge.rethrowListenerFailure();
+            T result;
+            try {
+                result = call.run(bridge);
+            } catch (VrxException | RuntimeException e) {
+                bridge.rethrowListenerFailure(e);
+                throw e;
+            }
+            bridge.rethrowListenerFailure(null);
             return result;
         }
     }

@@ -156,9 +156,23 @@ public final class Session implements AutoCloseable {
         return events;
     }
 
+    /**
+     * Starts and connects. What the listener threw meanwhile is thrown as in every call; no session
+     * is made then, so the connection is closed first.
+     */
     private static void start(SessionBridge bridge) throws StartupException {
-        connect(bridge);
-        bridge.rethrowListenerFailure();
+        try {
+            connect(bridge);
+        } catch (StartupException e) {
+            bridge.rethrowListenerFailure(e);
+            throw e;
+        }
+        try {
+            bridge.rethrowListenerFailure(null);
+        } catch (RuntimeException e) {
+            bridge.nDisconnect();
+            throw e;
+        }
     }
 
     private static void connect(SessionBridge bridge) throws StartupException {

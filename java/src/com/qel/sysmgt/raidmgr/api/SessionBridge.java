@@ -42,11 +42,18 @@ final class SessionBridge extends MarloDataProc {
         encInfo = null;
     }
 
-    /** Throws what the listener threw during the calls since the last time, if anything. */
-    void rethrowListenerFailure() {
+    /**
+     * Throws what the listener threw during the calls since the last time, if anything, with the
+     * failure those calls ended in (null for none) as suppressed: neither is lost, and the
+     * listener's is not left for a later call to throw.
+     */
+    void rethrowListenerFailure(Exception callFailure) {
         RuntimeException failure = listenerFailure;
         listenerFailure = null;
         if (failure != null) {
+            if (callFailure != null) {
+                failure.addSuppressed(callFailure);
+            }
             throw failure;
         }
     }

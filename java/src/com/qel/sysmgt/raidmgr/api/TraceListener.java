@@ -5,7 +5,7 @@ package com.qel.sysmgt.raidmgr.api;
  * connection lines, one line each, on the thread that made the call. It runs inside a native call
  * with the session's lock held: it must not call the session, and should return quickly. An
  * exception it throws is kept from the bridge and thrown by the session's call once the native
- * call is over.
+ * call is over, with the call's own failure, if it failed, as a suppressed exception.
  */
 public interface TraceListener {
     /** A listener that drops every text. */

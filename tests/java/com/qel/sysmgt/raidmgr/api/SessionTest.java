@@ -76,10 +76,10 @@ class SessionTest extends SimulatorTest {
     }
 
     @Test
-    void aListenerThatThrowsFailsTheCallNotTheBridge() throws VrxException {
+    void aListenerThatThrowsFailsItsCallNotTheBridgeNorTheNextCall() throws VrxException {
         session.close();
         session = Session.open(text -> {
-            if (text.startsWith("Device capacity")) {
+            if (text.startsWith("Device capacity") || text.contains("create array status")) {
                 throw new IllegalArgumentException("listener: " + text);
             }
         });
@@ -87,6 +87,23 @@ class SessionTest extends SimulatorTest {
                 () -> session.devices().usableBytes(257));
         assertEquals("listener: Device capacity: 2048", thrown.getMessage());
         assertEquals(257, session.devices().get(257).tag(), "the next call works");
+
+        SimulatedEngine.fault("message=38 status=0x8000010A");
+        thrown = assertThrows(IllegalArgumentException.class,
+                () -> session.arrays().create(ArraySpec.of(RaidLevel.RAID1, 514, 515)));
+        assertEquals("listener: JNI.nCreatArray(): create array status is 0x8000010a", thrown.getMessage());
+        assertEquals(EngineStatus.BUSY, ((EngineException) thrown.getSuppressed()[0]).status(),
+                "the call's own failure goes with the listener's");
+        assertEquals(257, session.devices().get(257).tag(), "the next call after a failed one works too");
+
+        session.close();
+        SimulatedEngine.clearLog();
+        thrown = assertThrows(IllegalArgumentException.class, () -> Session.open(text -> {
+            throw new IllegalArgumentException("listener: " + text);
+        }));
+        assertEquals("listener: Engine Ver: 3.7A - 6/14/2024", thrown.getMessage());
+        assertEquals(1, SimulatedEngine.sent(SimulatedEngine.MSG_DISCONNECT), "the open that failed left no connection behind");
+        session = Session.open();
     }
 
     @Test

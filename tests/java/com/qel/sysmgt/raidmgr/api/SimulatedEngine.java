@@ -6,6 +6,7 @@ package com.qel.sysmgt.raidmgr.api;
  */
 final class SimulatedEngine {
     // The engine messages the tests look for, by the names the engine's catalogue gives them.
+    static final int MSG_DISCONNECT = 17;
     static final int MSG_RAID_NEW = 38;
     static final int MSG_RAID_COMMIT = 46;
     static final int MSG_RAID_BUILD = 48;
