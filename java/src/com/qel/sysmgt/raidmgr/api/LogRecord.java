@@ -49,14 +49,16 @@ public final class LogRecord {
                 | (payload[offset + 3] & 0xFFL) << 24;
     }
 
-    /** The text of width bytes at offset, up to its first zero byte, within the payload. */
+    /** The text of width bytes at offset, up to its first zero byte; what lies past the payload is empty. */
     private String text(int offset, int width) {
-        int end = offset;
-        while (end < Math.min(payload.length, offset + width) && payload[end] != 0) {
+        int start = Math.min(offset, payload.length);
+        int limit = Math.min(payload.length, offset + width);
+        int end = start;
+        while (end < limit && payload[end] != 0) {
             end++;
         }
         try {
-            return new String(payload, offset, end - offset, "UTF-8");
+            return new String(payload, start, end - start, "UTF-8");
         } catch (UnsupportedEncodingException e) {
             throw new IllegalStateException("UTF-8 is always supported", e);
         }
