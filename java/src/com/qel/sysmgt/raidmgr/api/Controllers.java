@@ -214,16 +214,14 @@ public final class Controllers {
      */
     public Job calibrationTask(int tag) throws VrxException {
         return engine.call(b -> {
-            if (batteryOf(tag).state() != Controller.BatteryState.CALIBRATING) {
-                throw new RequestRefusedException(tag, "no battery calibration runs on controller " + Text.tag(tag));
-            }
+            requireCalibration(tag);
             return calibrationJob(tag);
         });
     }
 
     private Job calibrationJob(int tag) {
-        return new Job(tag, TaskKind.BATTERY_CALIBRATION, () -> batteryOf(tag).state() == Controller.BatteryState.CALIBRATING
-                ? Progress.runningWithoutPercent() : Progress.finished());
+        return new Job(tag, TaskKind.BATTERY_CALIBRATION,
+                () -> calibrating(tag) ? Progress.runningWithoutPercent() : Progress.finished());
     }
 
     /**
@@ -237,13 +235,21 @@ public final class Controllers {
      */
     public void cancelBatteryCalibration(int tag) throws VrxException {
         engine.call(b -> {
-            if (batteryOf(tag).state() != Controller.BatteryState.CALIBRATING) {
-                throw new RequestRefusedException(tag, "no battery calibration runs on controller " + Text.tag(tag));
-            }
+            requireCalibration(tag);
             engine.requireSuccess(tag, "cannot cancel the battery calibration of controller " + Text.tag(tag),
                     b.nCalibrateBattery(tag, CALIBRATION_CANCEL));
             return null;
         });
+    }
+
+    private void requireCalibration(int tag) throws VrxException {
+        if (!calibrating(tag)) {
+            throw new RequestRefusedException(tag, "no battery calibration runs on controller " + Text.tag(tag));
+        }
+    }
+
+    private boolean calibrating(int tag) throws VrxException {
+        return batteryOf(tag).state() == Controller.BatteryState.CALIBRATING;
     }
 
     private Controller.Battery batteryOf(int tag) throws VrxException {
