@@ -70,7 +70,7 @@ public final class Devices {
         return engine.call(b -> {
             engine.requireDevice(tag, ObjectKind.DISK);
             engine.requireSuccess(tag, "cannot start the format of disk " + Text.tag(tag), b.nFormatDrive(tag, 0));
-            return new Job(tag, TaskKind.FORMAT, () -> formatProgress(tag));
+            return formatJob(tag);
         });
     }
 
@@ -85,11 +85,15 @@ public final class Devices {
      */
     public Job formatTask(int tag) throws VrxException {
         return engine.call(b -> {
-            if (DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK)) != DeviceState.FORMATTING) {
+            if (!inFormattingState(tag)) {
                 throw new RequestRefusedException(tag, "no format runs on disk " + Text.tag(tag));
             }
-            return new Job(tag, TaskKind.FORMAT, () -> formatProgress(tag));
+            return formatJob(tag);
         });
+    }
+
+    private Job formatJob(int tag) {
+        return new Job(tag, TaskKind.FORMAT, () -> formatProgress(tag));
     }
 
     /**
@@ -116,9 +120,13 @@ public final class Devices {
             if (b.nFormatProgress(tag) == FORMAT_COMPLETE) {
                 return Progress.finished();
             }
-            boolean formatting = DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK)) == DeviceState.FORMATTING;
-            return formatting ? Progress.runningWithoutPercent() : Progress.finished();
+            return inFormattingState(tag) ? Progress.runningWithoutPercent() : Progress.finished();
         });
+    }
+
+    /** Whether the disk's state is formatting. */
+    private boolean inFormattingState(int tag) throws VrxException {
+        return DeviceState.of(engine.requireDevice(tag, ObjectKind.DISK)) == DeviceState.FORMATTING;
     }
 
     /**
