@@ -4,6 +4,7 @@ import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.Map;
 
 /**
  * The arrays: reading them, creating them from an {@link ArraySpec}, deleting, expanding, naming,
@@ -35,7 +36,7 @@ public final class RaidArrays {
             for (int tag : engine.logicalTags()) {
                 DevInfo info = engine.listedDevice(tag);
                 if (ObjectKind.of(info) == ObjectKind.ARRAY && !info.isArray) {
-                    arrays.add(read(info, poll));
+                    arrays.add(read(info, poll.tasks));
                 }
             }
             return Collections.unmodifiableList(arrays);
@@ -51,19 +52,25 @@ public final class RaidArrays {
      * @throws VrxException when the engine cannot describe it
      */
     public RaidArray get(int tag) throws VrxException {
-        return engine.call(b -> read(engine.requireDevice(tag, ObjectKind.ARRAY), Poll.of(engine)));
+        return engine.call(b -> read(engine.requireDevice(tag, ObjectKind.ARRAY), Poll.of(engine).tasks));
     }
 
-    private RaidArray read(DevInfo info, Poll poll) throws VrxException {
+    /** The array with its members and sub-arrays, and its task among those given. */
+    private RaidArray read(DevInfo info, Map<Integer, TaskProgress> tasks) throws VrxException {
         List<Integer> members = components(info.tag);
         List<RaidArray> subArrays = new ArrayList<RaidArray>();
         for (int member : members) {
             DevInfo memberInfo = engine.listedDevice(member);
             if (ObjectKind.of(memberInfo) == ObjectKind.ARRAY) {
-                subArrays.add(read(memberInfo, poll));
+                subArrays.add(read(memberInfo, tasks));
             }
         }
-        return new RaidArray(new Device(info), members, subArrays, poll.tasks.get(info.tag));
+        return new RaidArray(new Device(info), members, subArrays, tasks.get(info.tag));
+    }
+
+    /** The level of an array, a RAID 10 or 50 told by its sub-arrays; its task is not asked for. */
+    private RaidLevel levelOf(DevInfo info) throws VrxException {
+        return read(info, Collections.<Integer, TaskProgress>emptyMap()).level();
     }
 
     /** The members of an array; none when the engine lists none. */
@@ -178,7 +185,7 @@ public final class RaidArrays {
         List<Integer> added = Text.list(disks);
         engine.call(b -> {
             DevInfo array = topLevel(tag, "expand");
-            RaidLevel level = get(tag).level();
+            RaidLevel level = levelOf(array);
             if (level.isNested() || level == RaidLevel.UNKNOWN) {
                 throw new RequestRefusedException(tag, "array " + Text.tag(tag) + " is a " + level
                         + ": only RAID 0, 1 and 5 arrays take more disks");
@@ -361,8 +368,7 @@ public final class RaidArrays {
 
     /** Refuses a task on a sub-array (the engine reports its progress only for the whole array) and on RAID 0. */
     private void redundant(int tag, TaskKind kind) throws VrxException {
-        topLevel(tag, "start the " + kind.word() + " of");
-        RaidLevel level = get(tag).level();
+        RaidLevel level = levelOf(topLevel(tag, "start the " + kind.word() + " of"));
         if (level == RaidLevel.RAID0) {
             throw new RequestRefusedException(tag, "array " + Text.tag(tag) + " is a RAID 0: it has no redundancy to "
                     + (kind == TaskKind.REBUILD ? "rebuild" : "verify"));
