@@ -42,9 +42,7 @@ final class FreeDisks {
         Set<Integer> seen = new HashSet<Integer>();
         List<DevInfo> disks = new ArrayList<DevInfo>();
         for (int tag : tags) {
-            if (!seen.add(tag)) {
-                throw refused(tag, "disk " + Text.tag(tag) + " is named twice");
-            }
+            requireNamedOnce(seen, tag);
             DevInfo disk = engine.requireDevice(tag, ObjectKind.DISK, ObjectKind.HOT_SPARE);
             if (ObjectKind.of(disk) == ObjectKind.HOT_SPARE) {
                 throw refused(tag, "disk " + Text.tag(tag) + " is a hot spare" + (purpose == Purpose.BECOME_SPARE
@@ -61,6 +59,13 @@ final class FreeDisks {
             disks.add(disk);
         }
         return new FreeDisks(disks);
+    }
+
+    /** Refuses a disk the request named before (seen holds those it named so far). */
+    static void requireNamedOnce(Set<Integer> seen, int tag) throws RequestRefusedException {
+        if (!seen.add(tag)) {
+            throw refused(tag, "disk " + Text.tag(tag) + " is named twice");
+        }
     }
 
     /** The one controller of the disks and of the device given (an array to grow), if any. */

@@ -3,8 +3,10 @@ package com.qel.sysmgt.raidmgr.api;
 import com.velmora.plovo.vrxpm.enjin.DevInfo;
 import java.util.ArrayList;
 import java.util.Collections;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 
 /**
  * The arrays: reading them, creating them from an {@link ArraySpec}, deleting, expanding, naming,
@@ -282,12 +284,11 @@ public final class RaidArrays {
             if (tags.isEmpty()) {
                 throw new RequestRefusedException(0, "no hot spare given");
             }
+            Set<Integer> seen = new HashSet<Integer>();
             long[] spares = new long[tags.size()];
             for (int i = 0; i < spares.length; i++) {
                 int tag = tags.get(i);
-                if (tags.indexOf(tag) != i) {
-                    throw new RequestRefusedException(tag, "disk " + Text.tag(tag) + " is named twice");
-                }
+                FreeDisks.requireNamedOnce(seen, tag);
                 if (ObjectKind.of(engine.requireDevice(tag, ObjectKind.DISK, ObjectKind.HOT_SPARE))
                         != ObjectKind.HOT_SPARE) {
                     throw new RequestRefusedException(tag, "disk " + Text.tag(tag) + " is not a hot spare");
