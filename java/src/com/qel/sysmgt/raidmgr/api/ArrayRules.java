@@ -10,9 +10,8 @@ final class ArrayRules {
     static final int MOST_ADDED_DISKS = 62;
     /** The bytes of an array name the bridge stores (its 16-byte field ends with a zero byte). */
     static final int NAME_BYTES = 15;
-    private static final long SMALLEST_STRIPE = 4 * 1024;
-    private static final long LARGEST_STRIPE = 1024 * 1024;
-    private static final int KILOBYTE = 1024;
+    private static final long SMALLEST_STRIPE = 4 * Units.KILOBYTE;
+    private static final long LARGEST_STRIPE = Units.MEGABYTE;
 
     private ArrayRules() {
     }
@@ -85,8 +84,8 @@ final class ArrayRules {
             return;
         }
         if (stripe < SMALLEST_STRIPE || stripe > LARGEST_STRIPE || (stripe & (stripe - 1)) != 0) {
-            throw refused("the stripe size is a power of two from " + SMALLEST_STRIPE / KILOBYTE + " KB to "
-                    + LARGEST_STRIPE / KILOBYTE + " KB; got " + stripe + " bytes");
+            throw refused("the stripe size is a power of two from " + SMALLEST_STRIPE / Units.KILOBYTE + " KB to "
+                    + LARGEST_STRIPE / Units.KILOBYTE + " KB; got " + stripe + " bytes");
         }
     }
 
@@ -113,7 +112,7 @@ final class ArrayRules {
 
     /** The stripe as the natives take it: kilobytes. */
     static long stripeKilobytes(ArraySpec request) {
-        return request.stripeBytes() / KILOBYTE;
+        return request.stripeBytes() / Units.KILOBYTE;
     }
 
     private static RequestRefusedException refused(String message) {

@@ -10,8 +10,6 @@ import java.util.NoSuchElementException;
 
 /** A RAID controller as the engine reported it, with its buses and its battery: a snapshot. */
 public final class Controller {
-    private static final long MEGABYTE = 1L << 20;
-
     private final int tag;
     private final int type;
     private final int number;
@@ -59,7 +57,7 @@ public final class Controller {
         irqLevelTriggered = h.irqLevel;
         dma = h.dma;
         eata = h.eata;
-        memoryBytes = Text.unsigned(h.memSize) * MEGABYTE;
+        memoryBytes = Units.megabytes(h.memSize);
         List<Integer> banks = new ArrayList<Integer>();
         for (int bank : new int[] {h.memBank0, h.memBank1, h.memBank2, h.memBank3}) {
             banks.add(bank);

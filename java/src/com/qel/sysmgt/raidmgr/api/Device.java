@@ -7,9 +7,6 @@ import com.velmora.plovo.vrxpm.enjin.DevInfo;
  * as the logical disk it presents (for its members and task see {@link RaidArray}). A snapshot.
  */
 public final class Device {
-    private static final long MEGABYTE = 1L << 20;
-    private static final int KILOBYTE = 1024;
-
     private final int tag;
     private final ObjectKind kind;
     private final DeviceState state;
@@ -65,13 +62,13 @@ public final class Device {
         product = d.productID;
         firmware = d.fwRevision;
         name = d.name;
-        capacityBytes = Text.unsigned(d.capacity) * MEGABYTE;
+        capacityBytes = Units.megabytes(d.capacity);
         blockSize = d.blockSize;
         reservedBlocks = Text.unsigned(d.reservedSpaceAtEnd);
         arrayMember = d.isArray;
         parentTag = d.raidParentTag;
         raidType = d.raidType & 0xFFFF;
-        stripeBytes = Text.unsigned(d.stripeSize) * KILOBYTE;
+        stripeBytes = Units.kilobytes(d.stripeSize);
         stripes = Text.unsigned(d.numStripes);
         protectedDevice = d.isProtected;
         partition = d.osPartExists;

@@ -15,7 +15,6 @@ public final class Devices {
     private static final long FORMAT_COMPLETE = 100;
     private static final int CACHE_SETTINGS = 5;
     private static final int CACHE_WRITE_SWITCH = 1;
-    private static final long MEGABYTE = 1L << 20;
     private static final ObjectKind[] DISKS = {ObjectKind.DISK, ObjectKind.HOT_SPARE};
     private static final ObjectKind[] SPACE = {ObjectKind.DISK, ObjectKind.HOT_SPARE, ObjectKind.ARRAY};
     // nCheckRaid1Components results.
@@ -243,10 +242,10 @@ public final class Devices {
     public long usableBytes(int tag) throws VrxException {
         return engine.call(b -> {
             engine.requireDevice(tag, SPACE);
-            long megabytes = Text.unsigned(b.nGetDevCapacity(tag));
+            long bytes = Units.megabytes(b.nGetDevCapacity(tag));
             // The bridge answers 0 for a failure as for an empty device: neither is usable space.
-            engine.require(tag, "no usable capacity reported for " + Text.tag(tag), megabytes != 0);
-            return megabytes * MEGABYTE;
+            engine.require(tag, "no usable capacity reported for " + Text.tag(tag), bytes != 0);
+            return bytes;
         });
     }
 
