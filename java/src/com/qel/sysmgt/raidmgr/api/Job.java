@@ -7,6 +7,7 @@ package com.qel.sysmgt.raidmgr.api;
  */
 public final class Job {
     private static final long POLL_MILLIS = 100;
+    private static final long NANOS_PER_MILLI = 1_000_000;
 
     /** What the engine reports about one job now. */
     interface Source {
@@ -89,7 +90,8 @@ public final class Job {
      * @throws InterruptedException when the waiting thread is interrupted
      */
     public Progress await(long timeoutMillis, ProgressListener listener) throws VrxException, InterruptedException {
-        long deadline = System.nanoTime() + timeoutMillis * 1_000_000L;
+        // Elapsed time in milliseconds against the timeout: no sum that overflows for a long one.
+        long start = System.nanoTime();
         Progress last = null;
         while (true) {
             Progress now = progress();
@@ -100,7 +102,7 @@ public final class Job {
             if (now.isDone()) {
                 return now;
             }
-            if (System.nanoTime() - deadline >= 0) {
+            if ((System.nanoTime() - start) / NANOS_PER_MILLI >= timeoutMillis) {
                 throw new JobTimeoutException(tag, kind.word() + " of " + Text.tag(tag) + " has not ended after "
                         + timeoutMillis + " ms (" + now + ")", now);
             }

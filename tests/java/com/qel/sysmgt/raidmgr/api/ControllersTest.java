@@ -94,6 +94,7 @@ class ControllersTest extends SimulatorTest {
         assertFalse(early.lastProgress().isDone());
         assertEquals("battery calibration of 256 has not ended after 0 ms (running)", early.getMessage());
         assertTrue(session.controllers().calibrationTask(256).await(60_000).isDone());
+        assertTrue(session.controllers().calibrateBattery(256).await(Long.MAX_VALUE).isDone(), "no time limit");
         fails(RequestRefusedException.class, "controller 512 reports no battery",
                 () -> session.controllers().calibrateBattery(512));
     }
