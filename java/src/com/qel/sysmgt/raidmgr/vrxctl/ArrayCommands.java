@@ -15,7 +15,6 @@ import java.util.List;
 
 /** Arrays: the list, creation of every level, deletion, expansion, names, cache, spares, mirror checks. */
 final class ArrayCommands {
-    private static final int KILOBYTE = 1024;
     private static final long LARGEST_STRIPE_KB = 0x7FFF_FFFF;
     private static final long MOST_SUB_ARRAYS = 0xFFFF;
 
@@ -87,7 +86,7 @@ final class ArrayCommands {
         }
         if (call.option("--stripe") != null) {
             request = request.withStripeBytes(Arguments.number("stripe", call.option("--stripe"), 1, LARGEST_STRIPE_KB)
-                    * KILOBYTE);
+                    * Units.KILOBYTE);
         }
         if (call.option("--subarrays") != null) {
             request = request.withSubArrays((int) Arguments.number("subarrays", call.option("--subarrays"), 0,

@@ -7,9 +7,6 @@ import java.util.List;
 
 /** An array as people read it in the list and as the JSON documents carry it. */
 final class ArrayView {
-    private static final long MEGABYTE = 1L << 20;
-    private static final int KILOBYTE = 1024;
-
     private ArrayView() {
     }
 
@@ -54,8 +51,8 @@ final class ArrayView {
             }
         }
         return Json.object().put("tag", Tags.number(array.tag())).put("name", array.name())
-                .put("level", Words.level(array.level())).put("capacityMB", array.capacityBytes() / MEGABYTE)
-                .put("stripeSizeKB", array.stripeBytes() / KILOBYTE).put("members", members)
+                .put("level", Words.level(array.level())).put("capacityMB", array.capacityBytes() / Units.MEGABYTE)
+                .put("stripeSizeKB", array.stripeBytes() / Units.KILOBYTE).put("members", members)
                 .put("state", DeviceStatus.of(array.device()).json()).put("writeCache", array.writeCache())
                 .put("task", array.hasTask() ? taskJson(array.task()) : null);
     }

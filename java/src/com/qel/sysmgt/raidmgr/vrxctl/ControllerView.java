@@ -8,7 +8,6 @@ import java.util.List;
 
 /** A controller (its buses and battery) as people read it and as the JSON documents carry it. */
 final class ControllerView {
-    private static final long MEGABYTE = 1L << 20;
     private static final String[] HOST_BUS_TYPES = {"ISA", "EISA"};
 
     private ControllerView() {
@@ -53,7 +52,7 @@ final class ControllerView {
                 .put("type", c.type()).put("number", c.number()).put("driverNumber", c.driverNumber())
                 .put("hostBus", c.hostBus()).put("hostBusType", hostBusType(c)).put("hostBusSpeedMBps", hostBusSpeed(c))
                 .put("ioAddress", c.ioAddress()).put("irq", c.irq()).put("irqLevelTriggered", c.irqLevelTriggered())
-                .put("dma", c.dma()).put("eata", c.eata()).put("memoryMB", c.memoryBytes() / MEGABYTE)
+                .put("dma", c.dma()).put("eata", c.eata()).put("memoryMB", c.memoryBytes() / Units.MEGABYTE)
                 .put("memoryBanks", new ArrayList<Object>(c.memoryBanks())).put("eccMemory", c.eccMemory())
                 .put("moduleList", c.moduleList()).put("maxComponents", c.maxComponents())
                 .put("freeRaidEntries", c.freeRaidEntries()).put("manualJbod", c.manualJbod())

@@ -12,8 +12,6 @@ import java.util.List;
 
 /** Commands on physical devices and the device view of arrays. */
 final class DeviceCommands {
-    private static final long MEGABYTE = 1L << 20;
-
     private DeviceCommands() {
     }
 
@@ -120,9 +118,9 @@ final class DeviceCommands {
 
     private static void capacity(Call call) throws CommandFailure, VrxException {
         int tag = call.tag("DEVICE_TAG");
-        long megabytes = call.session().devices().usableBytes(tag) / MEGABYTE;
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("capacityMB", megabytes),
-                () -> Units.megabytes(megabytes) + " (" + megabytes + " MB)\n");
+        long bytes = call.session().devices().usableBytes(tag);
+        call.answer(Json.object().put("tag", Tags.number(tag)).put("capacityMB", bytes / Units.MEGABYTE),
+                () -> Units.capacity(bytes) + "\n");
     }
 
     private static void cache(Call call) throws CommandFailure, VrxException {

@@ -13,9 +13,6 @@ import java.util.List;
  * sub-arrays tell: a RAID 10 is a RAID 0 over mirrors).
  */
 record DeviceView(Device device, RaidLevel level) {
-    private static final long MEGABYTE = 1L << 20;
-    private static final int KILOBYTE = 1024;
-
     /** A device that is no array. */
     static DeviceView of(Device device) {
         return new DeviceView(device, null);
@@ -79,7 +76,7 @@ record DeviceView(Device device, RaidLevel level) {
                 .put("address", isArray() ? null : Json.object().put("controller", device.controllerNumber())
                         .put("channel", device.bus()).put("id", device.id()).put("lun", device.lun()))
                 .put("vendor", device.vendor().strip()).put("product", device.product().strip())
-                .put("name", device.name()).put("capacityMB", device.capacityBytes() / MEGABYTE)
+                .put("name", device.name()).put("capacityMB", device.capacityBytes() / Units.MEGABYTE)
                 .put("state", DeviceStatus.of(device).json())
                 .put("array", device.isArrayMember() ? Tags.number(device.parentTag()) : null);
     }
@@ -88,7 +85,7 @@ record DeviceView(Device device, RaidLevel level) {
     Json.Obj details() {
         return summary().put("firmware", device.firmware().strip()).put("scsiType", device.scsiType())
                 .put("controller", Tags.number(device.controllerTag())).put("blockSizeBytes", device.blockSize())
-                .put("raidType", device.raidType()).put("stripeSizeKB", device.stripeBytes() / KILOBYTE)
+                .put("raidType", device.raidType()).put("stripeSizeKB", device.stripeBytes() / Units.KILOBYTE)
                 .put("stripes", device.stripes()).put("reservedBlocksAtEnd", device.reservedBlocks())
                 .put("protected", device.isProtected()).put("partition", device.hasPartition())
                 .put("readCache", device.readCache()).put("writeCache", device.writeCache())
@@ -108,11 +105,11 @@ record DeviceView(Device device, RaidLevel level) {
                 .field("vendor", device.vendor())
                 .field("product", device.product())
                 .field("firmware", device.firmware())
-                .field("capacity", Units.bytes(device.capacityBytes()) + " (" + device.capacityBytes() / MEGABYTE + " MB)")
+                .field("capacity", Units.capacity(device.capacityBytes()))
                 .field("block size", Units.byteCount(device.blockSize()))
                 .field("reserved at end", Units.blocks(device.reservedBlocks()))
                 .field("array", parent())
-                .field("stripe size", Units.kilobytes(device.stripeBytes() / KILOBYTE))
+                .field("stripe size", Units.kilobytes(device.stripeBytes() / Units.KILOBYTE))
                 .field("stripes", device.stripes())
                 .field("protected", Words.yesNo(device.isProtected()))
                 .field("partition", Words.yesNo(device.hasPartition()))

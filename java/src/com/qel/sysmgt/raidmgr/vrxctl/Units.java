@@ -4,9 +4,11 @@ import java.util.Locale;
 
 /** Sizes and quantities with their unit. */
 final class Units {
+    static final int KILOBYTE = 1024;
+    static final long MEGABYTE = 1L << 20;
     private static final String[] ABOVE_MEGABYTES = {"GB", "TB", "PB"};
-    private static final long STEP = 1024;
-    private static final long MEGABYTE = 1L << 20;
+    /** Each unit is this many of the one below. */
+    private static final long STEP = KILOBYTE;
 
     private Units() {
     }
@@ -14,6 +16,11 @@ final class Units {
     /** Bytes in MB or more, as megabytes(): "2.0 GB"; below a megabyte as byteCount(). */
     static String bytes(long bytes) {
         return bytes < MEGABYTE ? byteCount(bytes) : megabytes(bytes / MEGABYTE);
+    }
+
+    /** A capacity as bytes() with its whole megabytes, as --json gives it: "2.0 GB (2048 MB)". */
+    static String capacity(long bytes) {
+        return bytes(bytes) + " (" + bytes / MEGABYTE + " MB)";
     }
 
     /** Megabytes (2^20 bytes) in the largest unit that leaves at least 1: "512 MB", "2.0 GB". */
