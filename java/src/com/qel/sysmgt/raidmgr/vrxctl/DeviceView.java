@@ -36,15 +36,6 @@ record DeviceView(Device device, RaidLevel level) {
         return device.kind() == ObjectKind.ARRAY;
     }
 
-    /** The kind as one word: disk, spare, array, enclosure, device. */
-    String kind() {
-        return switch (device.kind()) {
-            case HOT_SPARE -> "spare";
-            case OTHER_DEVICE -> "device";
-            default -> Words.of(device.kind());
-        };
-    }
-
     /** "raid5", or null for a device that is no array. */
     String levelWord() {
         return level == null ? null : Words.level(level);
@@ -52,7 +43,7 @@ record DeviceView(Device device, RaidLevel level) {
 
     /** The kind for a table: the level of an array ("raid10"), else the kind. */
     String kindText() {
-        return isArray() ? levelWord() : kind();
+        return isArray() ? levelWord() : Words.kind(device.kind());
     }
 
     /** The size for a table: "-" for an enclosure processor, which has no space of its own. */
@@ -72,7 +63,8 @@ record DeviceView(Device device, RaidLevel level) {
 
     /** The fields of the devices list. */
     Json.Obj summary() {
-        return Json.object().put("tag", Tags.number(device.tag())).put("kind", kind()).put("level", levelWord())
+        return Json.object().put("tag", Tags.number(device.tag())).put("kind", Words.kind(device.kind()))
+                .put("level", levelWord())
                 .put("address", isArray() ? null : Json.object().put("controller", device.controllerNumber())
                         .put("channel", device.bus()).put("id", device.id()).put("lun", device.lun()))
                 .put("vendor", device.vendor().strip()).put("product", device.product().strip())

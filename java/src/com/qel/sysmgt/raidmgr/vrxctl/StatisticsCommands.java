@@ -37,12 +37,8 @@ final class StatisticsCommands {
         }
         Json.Obj counters = Json.object();
         stats.counters().forEach(counters::put);
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("kind", kindWord(kind)).put("counters", counters)
+        call.answer(Json.object().put("tag", Tags.number(tag)).put("kind", Words.kind(kind)).put("counters", counters)
                 .put("cleared", clear), () -> text(stats.counters()) + (clear ? "counters cleared\n" : ""));
-    }
-
-    private static String kindWord(ObjectKind kind) {
-        return kind == ObjectKind.HOT_SPARE ? "spare" : Words.of(kind);
     }
 
     /** Plain counters as "name: value" lines, each size histogram as a small bar chart. */

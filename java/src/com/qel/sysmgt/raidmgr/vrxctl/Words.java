@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.ObjectKind;
 import com.qel.sysmgt.raidmgr.api.RaidLevel;
 import java.util.Locale;
 
@@ -11,6 +12,15 @@ final class Words {
     /** An enum constant as a word: "not installed", "extended verify". */
     static String of(Enum<?> constant) {
         return constant.name().toLowerCase(Locale.ROOT).replace('_', ' ');
+    }
+
+    /** The kind as one word: controller, disk, spare, array, enclosure, device. */
+    static String kind(ObjectKind kind) {
+        return switch (kind) {
+            case HOT_SPARE -> "spare";
+            case OTHER_DEVICE -> "device";
+            default -> of(kind);
+        };
     }
 
     /** "raid5", "raid10"; "unknown" for a RAID type the API has no level for. */
