@@ -109,6 +109,8 @@ watch 257|6|vrxctl: 257 is a disk, not a controller
 log 257|6|vrxctl: 257 is a disk, not a controller
 log 256 --from -1|1|vrxctl: position must be a whole number from 0 to 4294967295, got '-1'
 watch --interval 0|1|vrxctl: interval must be a whole number from 1 to 60000, got '0'
+log 256 --interval 0|1|vrxctl: interval must be a whole number from 1 to 60000, got '0'
+battery 256 --timeout 0|1|vrxctl: timeout must be a whole number from 1 to 604800, got '0'
 TABLE
   # A verify of a degraded array (no spare to take over): the engine's status, named.
   run_shell 'spare remove 262' 'fail 260 --yes' 'verify 384 --extended'

@@ -241,8 +241,13 @@ class Arguments {
         return given;
     }
 
+    /** Whether the usage line declares the option. */
+    boolean declares(String option) {
+        return optionTakesValue.containsKey(option);
+    }
+
     private void declared(String option) {
-        if (!optionTakesValue.containsKey(option)) {
+        if (!declares(option)) {
             throw new IllegalArgumentException("no option " + option + " in the usage line");
         }
     }

@@ -60,7 +60,6 @@ final class ArrayCommands {
 
     private static void create(Call call) throws CommandFailure, VrxException, InterruptedException {
         ArraySpec request = request(call);
-        call.timeoutMillis();
         RaidArrays arrays = call.session().arrays();
         Job build = arrays.create(request);
         int tag = build.tag();

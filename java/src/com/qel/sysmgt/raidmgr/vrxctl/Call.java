@@ -57,13 +57,22 @@ final class Call extends Arguments {
     private final CommandTable.Command command;
     private final Context context;
     private final Shown shown;
+    private final long timeoutMillis;
+    private final long intervalMillis;
     private int exitStatus;
 
+    /** Binds the arguments; --timeout and --interval are checked here, before anything is sent. */
     Call(CommandTable.Command command, List<String> arguments, Context context, Shown shown) throws CommandFailure {
         super(command.grammar(), arguments);
         this.command = command;
         this.context = context;
         this.shown = shown;
+        String timeout = declares("--timeout") ? option("--timeout") : null;
+        timeoutMillis = timeout == null ? FOREVER_MILLIS
+                : Arguments.number("timeout", timeout, 1, LONGEST_TIMEOUT_SECONDS) * 1000;
+        String interval = declares("--interval") ? option("--interval") : null;
+        intervalMillis = interval == null ? DEFAULT_INTERVAL_MILLIS
+                : Arguments.number("interval", interval, 1, LONGEST_INTERVAL_MILLIS);
     }
 
     /** The engine session of the typed API: started and connected on the first call. */
@@ -171,19 +180,14 @@ final class Call extends Arguments {
         return new Progress(context.err(), context.terminal().errors(), Vrxctl.PREFIX + context.where() + label);
     }
 
-    /**
-     * How long to wait: the command's --timeout SECONDS (declared as [--timeout SECONDS]), or for
-     * ever when it is not given.
-     */
-    long timeoutMillis() throws CommandFailure {
-        String given = option("--timeout");
-        return given == null ? FOREVER_MILLIS : Arguments.number("timeout", given, 1, LONGEST_TIMEOUT_SECONDS) * 1000;
+    /** How long to wait: the command's --timeout SECONDS, or for ever when it is not given. */
+    long timeoutMillis() {
+        return timeoutMillis;
     }
 
-    /** How long to wait between two polls: the command's --interval MS (declared as [--interval MS]). */
-    long intervalMillis() throws CommandFailure {
-        String given = option("--interval");
-        return given == null ? DEFAULT_INTERVAL_MILLIS : Arguments.number("interval", given, 1, LONGEST_INTERVAL_MILLIS);
+    /** How long to wait between two polls: the command's --interval MS. */
+    long intervalMillis() {
+        return intervalMillis;
     }
 
     /**
@@ -191,11 +195,10 @@ final class Call extends Arguments {
      * none). Past the --timeout the command fails (exit 5) with the last progress; the work goes on.
      */
     void await(Job job) throws CommandFailure, VrxException, InterruptedException {
-        long timeout = timeoutMillis();
         Progress progress = progress(job.toString());
         boolean[] noted = {false};
         try {
-            job.await(timeout, (j, now) -> {
+            job.await(timeoutMillis, (j, now) -> {
                 if (now.isDone()) {
                     progress.complete();
                 } else if (now.hasPercent()) {

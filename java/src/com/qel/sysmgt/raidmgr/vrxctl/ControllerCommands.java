@@ -88,7 +88,6 @@ final class ControllerCommands {
             controllers.cancelBatteryCalibration(tag);
             calibration = "cancelled";
         } else if ("calibrate".equals(action)) {
-            call.timeoutMillis();
             Job job = controllers.calibrateBattery(tag);
             calibration = call.flag("--no-wait") ? "started" : "complete";
             if (calibration.equals("complete")) {

@@ -139,7 +139,6 @@ final class DeviceCommands {
             call.confirm("format " + Tags.text(tag) + " (" + disk.vendor() + " " + disk.product() + ", "
                     + Units.bytes(disk.capacityBytes()) + ")? Every block on it is lost.");
         }
-        call.timeoutMillis();
         Job job = devices.format(tag);
         if (call.flag("--no-wait")) {
             call.answer(formatDocument(tag, "started"),

@@ -57,7 +57,6 @@ final class TaskCommands {
             InterruptedException {
         int tag = call.tag("ARRAY_TAG");
         Session session = call.session();
-        call.timeoutMillis();
         if (!call.flag("--wait")) {
             start.start(session, tag);
             call.answer(Json.object().put("tag", Tags.number(tag)).put("task", task).put("result", "started"),
