@@ -83,26 +83,30 @@ final class ControllerCommands {
         int tag = call.tag("CONTROLLER_TAG");
         Controllers controllers = call.session().controllers();
         String action = call.text("calibrate|cancel");
-        String calibration = null;
-        if ("cancel".equals(action)) {
-            controllers.cancelBatteryCalibration(tag);
-            calibration = "cancelled";
-        } else if ("calibrate".equals(action)) {
-            Job job = controllers.calibrateBattery(tag);
-            calibration = call.flag("--no-wait") ? "started" : "complete";
-            if (calibration.equals("complete")) {
-                call.await(job);
-            }
-        }
+        String calibration = action == null ? null : calibration(call, controllers, tag, action);
         Controller controller = controllers.get(tag);
         if (!controller.hasBattery()) {
             throw CommandFailure.operation("controller " + Tags.text(tag) + " reports no battery");
         }
-        String result = calibration;
-        call.answer(Json.object().put("tag", Tags.number(tag)).put("calibration", result)
+        call.answer(Json.object().put("tag", Tags.number(tag)).put("calibration", calibration)
                 .put("battery", ControllerView.json(controller.battery())),
-                () -> result != null ? Tags.text(tag) + ": battery calibration " + result + "\n"
+                () -> calibration != null ? Tags.text(tag) + ": battery calibration " + calibration + "\n"
                         : ControllerView.batteryFields(Table.fields(), controller.battery()).render());
+    }
+
+    /** Cancels a calibration, or starts one and follows it unless --no-wait; the word of how it stands. */
+    private static String calibration(Call call, Controllers controllers, int tag, String action)
+            throws CommandFailure, VrxException, InterruptedException {
+        if (action.equals("cancel")) {
+            controllers.cancelBatteryCalibration(tag);
+            return "cancelled";
+        }
+        Job job = controllers.calibrateBattery(tag);
+        if (call.flag("--no-wait")) {
+            return "started";
+        }
+        call.await(job);
+        return "complete";
     }
 
     private static void pause(Call call) throws CommandFailure, VrxException {
