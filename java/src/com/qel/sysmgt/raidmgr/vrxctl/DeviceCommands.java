@@ -83,12 +83,13 @@ final class DeviceCommands {
         };
     }
 
-    private static void fail(Call call) throws CommandFailure, VrxException, InterruptedException {
+    private static void fail(Call call) throws CommandFailure, VrxException {
         int tag = call.tag("DISK_TAG");
-        Device disk = call.session().devices().get(tag);
-        refuseProtected(call, disk);
+        Devices devices = call.session().devices();
+        refuseProtected(call, devices.get(tag));
         call.confirm("force " + Tags.text(tag) + " to the failed state?");
-        operation("DISK_TAG", Devices::fail, "failed").run(call);
+        devices.fail(tag);
+        call.done(tag, "failed");
     }
 
     /** A protected disk, or one holding a partition, only with --force (declared as [--force]). */
