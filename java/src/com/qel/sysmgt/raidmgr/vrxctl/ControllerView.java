@@ -3,6 +3,7 @@ package com.qel.sysmgt.raidmgr.vrxctl;
 import com.qel.sysmgt.raidmgr.api.Controller;
 import com.qel.sysmgt.raidmgr.api.Controller.Battery;
 import com.qel.sysmgt.raidmgr.api.Controller.Bus;
+import com.qel.sysmgt.raidmgr.api.Controller.BusKind;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -133,7 +134,7 @@ final class ControllerView {
     /** "SCSI, wide, differential, 160 MB/s, ID 7, command queueing, external cable, auto termination". */
     private static String bus(Bus b) {
         List<String> words = new ArrayList<>();
-        words.add(b.kind().name().equals("FIBRE") ? "fibre channel" : b.kind().name());
+        words.add(b.kind() == BusKind.FIBRE ? "fibre channel" : b.kind().name());
         if (b.wide()) {
             words.add("wide");
         }
