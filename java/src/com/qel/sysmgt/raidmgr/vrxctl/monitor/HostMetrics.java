@@ -131,8 +131,8 @@ public final class HostMetrics {
                     labels, reading.threshold());
             if (reading.limit() != Enclosure.TemperatureSensor.Limit.UNREPORTED) {
                 document.states("vrx_enclosure_temperature_state", "Where a SES sensor's temperature stands against the"
-                        + " enclosure's own thresholds: 1 for the state it reports.", Labels.of("tag", Words.tag(reading.tag()))
-                        .and("controller", Words.tag(reading.controller())).and("index", String.valueOf(reading.index())),
+                        + " enclosure's own thresholds: 1 for the state it reports.",
+                        object(reading.tag(), reading.controller()).and("index", String.valueOf(reading.index())),
                         TEMPERATURE_STATES, Words.label(reading.limit()));
             }
         }
@@ -140,9 +140,9 @@ public final class HostMetrics {
 
     // Devices.
 
-    private Labels deviceLabels(Device device) {
-        return Labels.of("tag", Words.tag(device.tag())).and("controller", Words.tag(device.controllerTag()))
-                .and("kind", kind(device.kind())).and("name", device.name());
+    /** The labels of a device, a physical one or an array: its tag, controller, kind and name. */
+    private static Labels deviceLabels(Device device) {
+        return object(device).and("kind", kind(device.kind())).and("name", device.name());
     }
 
     private void device(Device device) {
@@ -156,8 +156,7 @@ public final class HostMetrics {
             document.gauge("vrx_device_capacity_bytes", "A disk's capacity.", labels, device.capacityBytes());
         }
         if (device.state() == DeviceState.FORMATTING) {
-            task(Labels.of("tag", Words.tag(device.tag())).and("controller", Words.tag(device.controllerTag())),
-                    TaskKind.FORMAT);
+            task(object(device), TaskKind.FORMAT);
         }
         inventory.deviceCounters(device.tag()).ifPresent(counters -> IoCounterMetrics.addDevice(document, labels, counters));
     }
@@ -165,23 +164,20 @@ public final class HostMetrics {
     // Arrays and tasks.
 
     private void array(RaidArray array, String parent) {
-        Device device = array.device();
-        Labels labels = Labels.of("tag", Words.tag(array.tag())).and("controller", Words.tag(device.controllerTag()))
-                .and("level", level(array.level())).and("name", array.name());
+        Labels labels = object(array.device()).and("level", level(array.level())).and("name", array.name());
         document.states("vrx_array_state", "An array's state: 1 for the state it is in; parent names the array a"
                 + " sub-array belongs to.", labels.and("parent", parent), DEVICE_STATES, Words.label(array.state()));
         document.gauge("vrx_array_capacity_bytes", "The space an array presents.", labels, array.capacityBytes());
         document.gauge("vrx_array_disks", "The disks of an array, those of its sub-arrays included.", labels,
                 array.disks().size());
         if (array.hasTask()) {
-            Labels taskLabels = Labels.of("tag", Words.tag(array.tag())).and("controller", Words.tag(device.controllerTag()));
+            Labels taskLabels = object(array.device());
             task(taskLabels, array.task().kind());
             document.gauge("vrx_task_progress_ratio", "How far an array's task (build, rebuild, verify) has come.",
                     taskLabels.and("task", Words.label(array.task().kind())), array.task().fraction());
         }
-        inventory.deviceCounters(array.tag()).ifPresent(counters -> IoCounterMetrics.addDevice(document,
-                Labels.of("tag", Words.tag(array.tag())).and("controller", Words.tag(device.controllerTag()))
-                        .and("kind", kind(ObjectKind.ARRAY)).and("name", array.name()), counters));
+        inventory.deviceCounters(array.tag())
+                .ifPresent(counters -> IoCounterMetrics.addDevice(document, deviceLabels(array.device()), counters));
         for (RaidArray sub : array.subArrays()) {
             array(sub, Words.tag(array.tag()));
         }
@@ -195,7 +191,7 @@ public final class HostMetrics {
     // Enclosures.
 
     private void enclosure(Device processor) {
-        Labels labels = Labels.of("tag", Words.tag(processor.tag())).and("controller", Words.tag(processor.controllerTag()));
+        Labels labels = object(processor);
         inventory.enclosure(processor.tag()).ifPresent(enclosure -> {
             document.gauge("vrx_enclosure_info", "An enclosure's identity; always 1.", labels
                     .and("kind", Words.label(enclosure.kind())).and("vendor", enclosure.vendor())
@@ -240,7 +236,16 @@ public final class HostMetrics {
                 + " the state it reports; disk names the disk in a slot.", labels, ELEMENT_STATES, Words.label(state));
     }
 
-    // Label values.
+    // Labels.
+
+    /** The labels every object's samples start with: its tag and its controller's. */
+    private static Labels object(int tag, int controller) {
+        return Labels.of("tag", Words.tag(tag)).and("controller", Words.tag(controller));
+    }
+
+    private static Labels object(Device device) {
+        return object(device.tag(), device.controllerTag());
+    }
 
     private static String kind(ObjectKind kind) {
         return switch (kind) {
