@@ -129,7 +129,7 @@ public final class HealthCheck {
         }
         int expected = policy.expectedSpares();
         if (spares.size() < expected) {
-            String brief = spares.size() + " hot spare" + (spares.size() == 1 ? "" : "s") + " of " + expected + " expected";
+            String brief = Words.count(spares.size(), "hot spare") + " of " + expected + " expected";
             find(HealthRule.SPARE, 0, brief, brief + " (a spare that took a failed member's place is gone)");
         }
     }

@@ -103,8 +103,8 @@ public final class HealthReport {
     public String summary() {
         String head = SERVICE + " " + level.name() + " - ";
         if (findings.isEmpty()) {
-            return head + count(counts.controllers(), "controller") + ", " + count(counts.arrays(), "array") + ", "
-                    + count(counts.disks(), "disk") + ", " + count(counts.spares(), "hot spare");
+            return head + Words.count(counts.controllers(), "controller") + ", " + Words.count(counts.arrays(), "array")
+                    + ", " + Words.count(counts.disks(), "disk") + ", " + Words.count(counts.spares(), "hot spare");
         }
         List<String> parts = new ArrayList<>();
         for (Finding finding : findings) {
@@ -115,7 +115,7 @@ public final class HealthReport {
         for (Level lower : Level.values()) {
             long more = findings.stream().filter(f -> f.level() == lower && lower != level).count();
             if (more > 0) {
-                parts.add(count((int) more, lower.word()));
+                parts.add(Words.count(more, lower.word()));
             }
         }
         return head + String.join("; ", parts);
@@ -166,9 +166,5 @@ public final class HealthReport {
      */
     public static String unknown(String reason) {
         return SERVICE + " " + Level.UNKNOWN.name() + " - " + reason + "\n";
-    }
-
-    private static String count(int count, String what) {
-        return count + " " + what + (count == 1 ? "" : "s");
     }
 }

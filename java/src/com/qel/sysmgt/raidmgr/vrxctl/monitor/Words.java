@@ -12,6 +12,11 @@ final class Words {
         return Integer.toUnsignedString(tag);
     }
 
+    /** "1 hot spare", "2 hot spares". */
+    static String count(long count, String what) {
+        return count + " " + what + (count == 1 ? "" : "s");
+    }
+
     /** A whole number without decimals ("41"), any other with one ("35.6"). */
     static String number(double value) {
         return value == Math.rint(value) ? String.valueOf((long) value) : String.format(Locale.ROOT, "%.1f", value);
