@@ -1,5 +1,6 @@
 package com.qel.sysmgt.raidmgr.vrxctl;
 
+import com.qel.sysmgt.raidmgr.api.Session;
 import com.qel.sysmgt.raidmgr.api.VrxException;
 import com.qel.sysmgt.raidmgr.vrxctl.monitor.Exporter;
 import com.qel.sysmgt.raidmgr.vrxctl.monitor.Exposition;
@@ -78,7 +79,7 @@ final class MonitorCommands {
             return new HealthPolicy().set(Level.WARNING, call.option("--warning"))
                     .set(Level.CRITICAL, call.option("--critical")).set(Level.OK, call.option("--ignore"))
                     .thresholds(thresholds(call))
-                    .expectSpares(spares == null ? 0 : (int) Arguments.number("--spares", spares, 0, com.qel.sysmgt.raidmgr.api.Session.MOST_LISTED));
+                    .expectSpares(spares == null ? 0 : (int) Arguments.number("--spares", spares, 0, Session.MOST_LISTED));
         } catch (IllegalArgumentException e) {
             throw CommandFailure.usage(e.getMessage());
         }

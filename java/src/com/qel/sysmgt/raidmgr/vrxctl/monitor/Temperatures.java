@@ -83,7 +83,7 @@ public final class Temperatures {
          * @return true for a limit other than WITHIN and UNREPORTED
          */
         public boolean flagged() {
-            return limit != Enclosure.TemperatureSensor.Limit.WITHIN && limit != Enclosure.TemperatureSensor.Limit.UNREPORTED;
+            return limit != Enclosure.TemperatureSensor.Limit.WITHIN && limit != UNREPORTED;
         }
 
         /**
