@@ -54,6 +54,12 @@ no_spare_scenario() {
   echo "$work/no-spare.json"
 }
 
+# The default scenario on a clock slow enough to see a build run.
+slow_scenario() {
+  jq '.clock.stepPerCallMs = 1' "$source_dir/simulator/scenarios/default.json" >"$work/slow.json"
+  echo "$work/slow.json"
+}
+
 # promtool check metrics on a file: no problem at all, not even a lint.
 expect_valid_metrics() {
   promtool check metrics <"$1" >"$work/promtool.out" 2>&1 ||
@@ -226,8 +232,7 @@ metrics-counters)
   expect_line "$out" '^vrx_enclosure_temperature_state\{tag="264",controller="256",index="1",state="over_warning"\} 1$'
   expect_line "$out" '^vrx_read_errors 1$'
   # A running build is a task with its progress (on a clock slow enough to see it run).
-  jq '.clock.stepPerCallMs = 1' "$source_dir/simulator/scenarios/default.json" >"$work/slow.json"
-  VRXSIM_SCENARIO=$work/slow.json run_shell 'create --level 1 514 515' 'metrics'
+  VRXSIM_SCENARIO=$(slow_scenario) run_shell 'create --level 1 514 515' 'metrics'
   expect_status 0
   expect_line "$out" '^vrx_task_running\{tag="385",controller="512",task="build"\} 1$'
   expect_line "$out" '^vrx_task_progress_ratio\{tag="385",controller="512",task="build"\} 0\.[0-9]+$'
@@ -447,9 +452,9 @@ docs)
   sed -n 's/^| `\([a-z-]*\)` | \([a-z]*\) | \(.*\) |$/\1 | \2 | \3/p' "$doc" >"$work/doc.rules"
   [ "$(wc -l <"$work/help.rules")" -eq 10 ] || fail "the help does not show the ten rules"
   diff -u "$work/doc.rules" "$work/help.rules" || fail "docs/monitoring.md's rules differ from vrxctl health --help"
-  jq '.clock.stepPerCallMs = 1' "$source_dir/simulator/scenarios/default.json" >"$work/slow.json"
+  slow=$(slow_scenario)
   { VRXSIM_SCENARIO=$troubled "$vrxctl" metrics
-    printf 'create --level 1 514 515\nmetrics\n' | VRXSIM_SCENARIO=$work/slow.json "$vrxctl" shell
+    printf 'create --level 1 514 515\nmetrics\n' | VRXSIM_SCENARIO=$slow "$vrxctl" shell
     echo '# TYPE vrx_exporter_collections_total counter'
   } | sed -n 's/^# TYPE \([a-z_]*\) .*/\1/p' | sort -u >"$work/written"
   sed -n 's/^| `\(vrx_[a-z_]*\)` |.*/\1/p' "$doc" | sort -u >"$work/documented"
