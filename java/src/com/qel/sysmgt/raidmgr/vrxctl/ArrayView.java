@@ -21,7 +21,7 @@ final class ArrayView {
     }
 
     /** "514 515 516", or "385[514 515] 386[516 517]" for an array over sub-arrays. */
-    static String members(RaidArray array) {
+    private static String members(RaidArray array) {
         if (array.members().isEmpty()) {
             return "-";
         }
@@ -36,7 +36,7 @@ final class ArrayView {
     }
 
     /** "rebuild 7%". */
-    static String task(TaskProgress task) {
+    private static String task(TaskProgress task) {
         return Words.of(task.kind()) + " " + task.percent() + "%";
     }
 
@@ -57,7 +57,7 @@ final class ArrayView {
                 .put("task", array.hasTask() ? taskJson(array.task()) : null);
     }
 
-    static Json.Obj taskJson(TaskProgress task) {
+    private static Json.Obj taskJson(TaskProgress task) {
         return Json.object().put("kind", Words.of(task.kind())).put("percent", task.percent())
                 .put("mainStatus", task.mainStatus());
     }

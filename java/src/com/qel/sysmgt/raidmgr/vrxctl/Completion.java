@@ -73,7 +73,7 @@ final class Completion {
         };
     }
 
-    static String script(CommandTable commands) {
+    private static String script(CommandTable commands) {
         List<String> names = commands.all().stream().map(CommandTable.Command::name).toList();
         StringBuilder places = new StringBuilder();
         StringBuilder options = new StringBuilder();

@@ -15,16 +15,16 @@ final class ControllerView {
     }
 
     /** "ok", "calibrating", "unknown", or "none" for a controller without battery. */
-    static String battery(Controller c) {
+    private static String battery(Controller c) {
         return c.hasBattery() ? Words.of(c.battery().state()) : "none";
     }
 
-    static String temperature(Controller c) {
+    private static String temperature(Controller c) {
         return c.hasTemperature() ? Units.celsius(c.temperatureCelsius()) : "-";
     }
 
     /** The host bus speed as a number of MB/s, or null when the controller gives another text. */
-    static Long hostBusSpeed(Controller c) {
+    private static Long hostBusSpeed(Controller c) {
         String text = c.hostBusSpeed().strip();
         return text.matches("[0-9]{1,9}") ? Long.valueOf(text) : null;
     }

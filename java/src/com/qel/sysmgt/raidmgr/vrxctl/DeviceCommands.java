@@ -69,7 +69,7 @@ final class DeviceCommands {
     }
 
     /** A device, with its level when it is an array. */
-    static DeviceView view(Session session, int tag) throws VrxException {
+    private static DeviceView view(Session session, int tag) throws VrxException {
         Device device = session.devices().get(tag);
         return device.kind() == ObjectKind.ARRAY ? DeviceView.of(session.arrays().get(tag)) : DeviceView.of(device);
     }

@@ -75,7 +75,7 @@ final class LogCommands {
     }
 
     /** The record decoded, with its raw bytes (as the bridge handed them over) in hexadecimal. */
-    static Json.Obj json(LogRecord r) {
+    private static Json.Obj json(LogRecord r) {
         return Json.object().put("sequence", r.hasEvent() ? r.sequence() : null)
                 .put("timeMs", r.hasEvent() ? r.timeMillis() : null)
                 .put("tag", r.hasEvent() ? Tags.number(r.tag()) : null)

@@ -148,7 +148,7 @@ public final class Inventory {
     }
 
     /** Every array, each followed by its sub-arrays. */
-    static List<RaidArray> allArrays(List<RaidArray> arrays) {
+    private static List<RaidArray> allArrays(List<RaidArray> arrays) {
         List<RaidArray> all = new ArrayList<>();
         for (RaidArray array : arrays) {
             all.add(array);
