@@ -1,10 +1,7 @@
 package com.qel.sysmgt.raidmgr.vrxctl.monitor;
 
 import com.qel.sysmgt.raidmgr.api.IoStatistics;
-import java.util.Collections;
-import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Map;
 
 /**
  * The engine's I/O counters as metrics: one row for each counter of the device and controller
@@ -21,8 +18,9 @@ final class IoCounterMetrics {
     record Histogram(String prefix, String metric, String help) {
     }
 
-    /** The bins of a histogram, as the engine's counter names end and as the size label says. */
-    static final Map<String, String> SIZE_BINS = orderedBins();
+    /** The size label of each bin of a histogram, in the order IoStatistics.sizeHistogram gives the bins. */
+    private static final List<String> SIZE_BINS = List.of("1k", "2k", "4k", "8k", "16k", "32k", "64k", "128k", "256k",
+            "512k", "1M", "over_1M");
 
     static final List<Row> DEVICE = List.of(
             counter("read_cmds", "vrx_device_read_commands_total", "Read commands from the host."),
@@ -87,22 +85,14 @@ final class IoCounterMetrics {
         return new Row(counter, metric, Exposition.Type.GAUGE, help);
     }
 
-    private static Map<String, String> orderedBins() {
-        Map<String, String> bins = new LinkedHashMap<>();
-        for (String bin : new String[] {"1k", "2k", "4k", "8k", "16k", "32k", "64k", "128k", "256k", "512k", "1M"}) {
-            bins.put(bin, bin);
-        }
-        bins.put("1Mplus", "over_1M");
-        return Collections.unmodifiableMap(bins);
-    }
-
     /** The samples of a device's counters (a disk's or an array's). */
     static void addDevice(Exposition document, Exposition.Labels labels, IoStatistics counters) {
         add(document, labels, counters, DEVICE);
         for (Histogram histogram : DEVICE_HISTOGRAMS) {
-            for (Map.Entry<String, String> bin : SIZE_BINS.entrySet()) {
-                document.counter(histogram.metric(), histogram.help(), labels.and("size", bin.getValue()),
-                        counters.counter(histogram.prefix() + "num" + bin.getKey()));
+            List<Long> counts = counters.sizeHistogram(histogram.prefix());
+            for (int bin = 0; bin < SIZE_BINS.size(); bin++) {
+                document.counter(histogram.metric(), histogram.help(), labels.and("size", SIZE_BINS.get(bin)),
+                        counts.get(bin));
             }
         }
     }
