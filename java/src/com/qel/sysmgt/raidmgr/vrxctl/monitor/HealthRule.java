@@ -96,15 +96,16 @@ public enum HealthRule {
             width = Math.max(width, rule.word().length());
         }
         StringBuilder text = new StringBuilder();
-        String indent = " ".repeat(width + 14);
         for (HealthRule rule : values()) {
             String head = String.format("  %-" + width + "s  %-8s  ", rule.word(), rule.defaultLevel.word());
+            String indent = " ".repeat(head.length());
             StringBuilder line = new StringBuilder(head);
             for (String word : rule.meaning.split(" ")) {
-                if (line.length() + 1 + word.length() > LINE_WIDTH && line.length() > head.length()) {
+                boolean started = line.length() > indent.length();
+                if (started && line.length() + 1 + word.length() > LINE_WIDTH) {
                     text.append(line).append('\n');
                     line = new StringBuilder(indent);
-                } else if (line.length() > head.length() && line.length() > indent.length()) {
+                } else if (started) {
                     line.append(' ');
                 }
                 line.append(word);
