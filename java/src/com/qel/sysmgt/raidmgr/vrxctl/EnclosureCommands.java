@@ -42,7 +42,7 @@ final class EnclosureCommands {
         Table table = EnclosureView.table();
         List<Object> document = new ArrayList<>();
         for (Enclosure enclosure : session.enclosures().list()) {
-            EnclosureView view = new EnclosureView(devices.get(enclosure.tag()), enclosure, devices);
+            EnclosureView view = new EnclosureView(recordOf(session, devices, enclosure.tag()), enclosure, devices);
             view.addTo(table);
             document.add(view.summary());
         }
@@ -53,7 +53,7 @@ final class EnclosureCommands {
         int tag = call.tag("ENCLOSURE_TAG");
         Enclosure enclosure = call.session().enclosures().get(tag);
         Map<Integer, Device> devices = devices(call);
-        EnclosureView view = new EnclosureView(devices.get(tag), enclosure, devices);
+        EnclosureView view = new EnclosureView(recordOf(call.session(), devices, tag), enclosure, devices);
         call.answer(view.details(), view::picture);
     }
 
@@ -64,6 +64,15 @@ final class EnclosureCommands {
             devices.put(device.tag(), device);
         }
         return devices;
+    }
+
+    /**
+     * The device record of a processor: from the devices listed, or asked for on its own when the
+     * processor came after the list was read (the engine's lists may change between two calls).
+     */
+    private static Device recordOf(Session session, Map<Integer, Device> devices, int tag) throws VrxException {
+        Device device = devices.get(tag);
+        return device != null ? device : session.devices().get(tag);
     }
 
     private static void identify(Call call) throws CommandFailure, VrxException {
